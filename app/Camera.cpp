@@ -1,0 +1,104 @@
+// The framework's orbit camera: matrices, pixel rays and the camera steps.
+
+#include <GL/freeglut.h>
+
+#include "app/CameraMath.h"
+#include "app/DemoApplication.h"
+#include "app/GlutSession.h"
+
+namespace {
+
+OrbitView viewOf(const DemoApplication& app) {
+    OrbitView view;
+    view.azimuth = app.azimuth;
+    view.elevation = app.elevation;
+    view.distance = app.viewDistance;
+    view.target = app.cameraTarget;
+    view.up = app.cameraUp;
+    view.forwardAxis = app.forwardAxis;
+    return view;
+}
+
+}  // namespace
+
+void DemoApplication::placeCamera() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+
+    cameraPosition = orbitEye(viewOf(*this));
+    if (screenWidth == 0 && screenHeight == 0) return;
+
+    const float aspect = aspectRatio(screenWidth, screenHeight);
+    if (orthographic) {
+        glLoadIdentity();
+        glOrtho(cameraTarget.x() - viewDistance * aspect, cameraTarget.x() + viewDistance * aspect,
+                cameraTarget.y() - viewDistance, cameraTarget.y() + viewDistance, -1000, 1000);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    } else {
+        glFrustum(-aspect * nearPlane, aspect * nearPlane, -nearPlane, nearPlane, nearPlane,
+                  farPlane);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        gluLookAt(cameraPosition.x(), cameraPosition.y(), cameraPosition.z(), cameraTarget.x(),
+                  cameraTarget.y(), cameraTarget.z(), cameraUp.x(), cameraUp.y(), cameraUp.z());
+    }
+}
+
+btVector3 DemoApplication::rayToPixel(int x, int y) const {
+    if (orthographic) {
+        return orthographicRayToPixel(cameraTarget, viewDistance, screenWidth, screenHeight, x, y);
+    }
+    return perspectiveRayToPixel(cameraPosition, cameraTarget, cameraUp, screenWidth, screenHeight,
+                                 x, y);
+}
+
+void DemoApplication::turnLeft() {
+    double value = double(azimuth) - 5;
+    if (value < 0) value += 360;
+    azimuth = float(value);
+    placeCamera();
+}
+
+void DemoApplication::turnRight() {
+    double value = double(azimuth) + 5;
+    if (value >= 360) value -= 360;
+    azimuth = float(value);
+    placeCamera();
+}
+
+void DemoApplication::tiltUp() {
+    double value = double(elevation) + 5;
+    if (value >= 360) value -= 360;
+    elevation = float(value);
+    placeCamera();
+}
+
+void DemoApplication::tiltDown() {
+    double value = double(elevation) - 5;
+    if (value < 0) value += 360;
+    elevation = float(value);
+    placeCamera();
+}
+
+void DemoApplication::zoomIn() {
+    viewDistance = float(double(viewDistance) - double(zoomStep));
+    placeCamera();
+    if (viewDistance < 0.1f) viewDistance = 0.1f;
+}
+
+void DemoApplication::zoomOut() {
+    viewDistance = float(double(viewDistance) + double(zoomStep));
+    placeCamera();
+}
+
+void DemoApplication::handleSpecialKey(int key, int, int) {
+    switch (key) {
+        case GLUT_KEY_UP: tiltUp(); break;
+        case GLUT_KEY_DOWN: tiltDown(); break;
+        case GLUT_KEY_PAGE_UP: zoomIn(); break;
+        case GLUT_KEY_PAGE_DOWN: zoomOut(); break;
+        default: break;
+    }
+    glut_session::postRedisplay();
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <LinearMath/btQuickprof.h>
+#include <LinearMath/btVector3.h>
+
+class btCollisionShape;
+class btDynamicsWorld;
+class btRigidBody;
+class btTransform;
+class btTypedConstraint;
+class GL_ShapeDrawer;
+class ProfileIterator;
+
+// The framework base: camera, input, stepping, picking, shooting and rendering of one physics
+// world. The program binds exactly one object of a derived class to GLUT (see GlutBinding.h).
+class DemoApplication {
+public:
+    // Broadphase capacity of the world: the sweep-and-prune broadphase holds this many handles,
+    // one of which is its sentinel, so at most kBroadphaseHandles - 1 collision objects fit.
+    static constexpr int kBroadphaseHandles = 16384;
+
+    DemoApplication();
+
+    // Virtual operations, in their fixed slot order.
+    virtual void releaseGrab();
+    virtual ~DemoApplication();
+    virtual void setupPhysics() = 0;
+    virtual void initGraphics();
+    virtual void placeCamera();
+    virtual void stepAndRender() = 0;
+    virtual void resetScene();
+    virtual void setShotShape();
+    virtual void fireBox(const btVector3& destination);
+    virtual void onKey(unsigned char key, int x, int y);
+    virtual void onKeyUp(unsigned char key, int x, int y);
+    virtual void onSpecialKey(int key, int x, int y);
+    virtual void onSpecialKeyUp(int key, int x, int y);
+    virtual void onReshape(int width, int height);
+    virtual void onMouseButton(int button, int state, int x, int y);
+    virtual void onMouseMotion(int x, int y);
+    virtual void onDisplay();
+    virtual void renderFrame();
+    virtual void swapFrame() = 0;
+    virtual void readModifiers() = 0;
+
+    // The idle work: steps and draws, or only draws while paused.
+    void runIdleFrame();
+    void setViewDistance(float distance);
+
+    btRigidBody* createRigidBody(float mass, const btTransform& startTransform,
+                                 btCollisionShape* shape);
+
+    // Whether the broadphase has room for `count` more bodies. When it has not, prints one line
+    // naming `action` on standard error and returns false; the caller then adds nothing.
+    bool hasRoomForBodies(int count, const char* action) const;
+
+    // Camera.
+    btVector3 rayToPixel(int x, int y) const;
+    void turnLeft();
+    void turnRight();
+    void tiltUp();
+    void tiltDown();
+    void zoomIn();
+    void zoomOut();
+    void handleSpecialKey(int key, int x, int y);
+
+    // Rendering.
+    void drawScenePass(int pass);
+    void beginOverlayProjection();
+    void drawProfileOverlay(int& x, int& y, int lineStep);
+
+    // Writes the whole world to `path` (see WorldDump.h); '=' writes "testFile.bullet".
+    bool dumpWorld(const char* path) const;
+
+    // Fields, in declaration order.
+    ProfileIterator* profileIterator = nullptr;
+    btClock stepClock;
+    btDynamicsWorld* dynamicsWorld = nullptr;
+    btTypedConstraint* grabConstraint = nullptr;
+    btCollisionShape* shotShape = nullptr;
+    float viewDistance = 15.0f;
+    int debugMode = 0;
+    float elevation = 20.0f;
+    float azimuth = 0.0f;
+    btVector3 cameraPosition{0, 0, 0};
+    btVector3 cameraTarget{0, 0, 0};
+    int mouseX = 0;
+    int mouseY = 0;
+    int mouseButtons = 0;
+    int modifierKeys = 0;
+    btVector3 cameraUp{0, 1, 0};
+    int forwardAxis = 2;
+    float zoomStep = 0.4f;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    float nearPlane = 1.0f;
+    float farPlane = 10000.0f;
+    int orthographic = 0;
+    float shotSpeed = 40.0f;
+    bool idle = false;
+    GL_ShapeDrawer* shapeDrawer = nullptr;
+    bool shadowsEnabled = false;
+    btVector3 sunDirection{1000, -2000, 1000};
+    float contactThreshold = 1e18f;
+
+    DemoApplication(const DemoApplication&) = delete;
+    DemoApplication& operator=(const DemoApplication&) = delete;
+};
+
+// The grab state shared by all application objects (the program has one).
+extern btRigidBody* grabbedBody;
+extern bool grabWith6Dof;
+extern float grabDistance;

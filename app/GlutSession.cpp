@@ -1,0 +1,34 @@
+#include "app/GlutSession.h"
+
+#include <GL/freeglut.h>
+
+namespace glut_session {
+namespace {
+bool sessionStarted = false;
+int offlineModifiers = 0;
+}  // namespace
+
+void markStarted() { sessionStarted = true; }
+bool started() { return sessionStarted; }
+
+int modifiers() {
+    if (!sessionStarted) return offlineModifiers;
+    const int held = glutGetModifiers();
+    return held < 0 ? 0 : held;
+}
+
+void postRedisplay() {
+    if (sessionStarted && glutGetWindow() != 0) glutPostRedisplay();
+}
+
+void leaveMainLoop() {
+    if (sessionStarted) glutLeaveMainLoop();
+}
+
+void swapBuffers() {
+    if (sessionStarted && glutGetWindow() != 0) glutSwapBuffers();
+}
+
+void setOfflineModifiers(int held) { offlineModifiers = held; }
+
+}  // namespace glut_session

@@ -1,0 +1,4 @@
+#pragma once
+
+// Prints the key help to standard output.
+void printKeyHelp();

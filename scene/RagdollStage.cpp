@@ -1,0 +1,103 @@
+// The world's set-up and the frame step.
+
+#include "scene/RagdollStage.h"
+
+#include <GL/gl.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+#include "app/Profiler.h"
+#include "render/GLDebugDrawer.h"
+#include "render/GL_ShapeDrawer.h"
+#include "scene/Environment.h"
+#include "scene/KeyHelp.h"
+
+const btVector3 RagdollStage::kSpawnPosition(0, 10, 10);
+
+namespace {
+
+btTransform placedAt(const btVector3& origin) {
+    btTransform transform;
+    transform.setIdentity();
+    transform.setOrigin(origin);
+    return transform;
+}
+
+}  // namespace
+
+void RagdollStage::setupPhysics() {
+    shapeDrawer->setTextureEnabled(true);
+    shadowsEnabled = true;
+
+    btDefaultCollisionConstructionInfo info;
+    info.m_persistentManifoldPool = nullptr;
+    info.m_collisionAlgorithmPool = nullptr;
+    info.m_defaultMaxPersistentManifoldPoolSize = 4096;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 4096;
+    info.m_customCollisionAlgorithmMaxElementSize = 0;
+    info.m_useEpaPenetrationAlgorithm = 1;
+    auto* configuration = new btDefaultCollisionConfiguration(info);
+    auto* dispatcher = new btCollisionDispatcher(configuration);
+    auto* broadphase = new btAxisSweep3(btVector3(-10000, -10000, -10000),
+                                        btVector3(10000, 10000, 10000), kBroadphaseHandles);
+    auto* solver = new btSequentialImpulseConstraintSolver();
+    dynamicsWorld = new btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration);
+
+    dynamicsWorld->setGravity(btVector3(0, -30, 0));
+    dynamicsWorld->setDebugDrawer(&sceneDebugDrawer);
+    debugMode |= btIDebugDraw::DBG_DrawConstraints | btIDebugDraw::DBG_DrawConstraintLimits;
+
+    btRigidBody* ground =
+        createRigidBody(0, placedAt(btVector3(0, -10, 0)), new btBoxShape(btVector3(200, 10, 200)));
+    ground->setFriction(1.0f);
+
+    const btVector3 stairSize(15, 6, 22);
+    btRigidBody* stairs =
+        createRigidBody(0, placedAt(btVector3(20, stairSize.y(), stairSize.z() + 20)),
+                        buildStairs(stairSize, 1.5f, 2.5f));
+    stairs->setFriction(1.0f);
+    stairs->setRestitution(0.0f);
+
+    const btVector3 benchSize(4.15f, 1.85f, 1.15f);
+    btRigidBody* bench =
+        createRigidBody(0, placedAt(btVector3(-20, benchSize.y(), 20)), buildBench(benchSize));
+    bench->setFriction(0.5f);
+    bench->setRestitution(0.0f);
+
+    spawnRagdoll();
+    resetScene();
+    printKeyHelp();
+}
+
+void RagdollStage::advanceWorld(float elapsedMicros) {
+    elapsedMicros = std::min(elapsedMicros, kMaxFrameMicros);
+    if (dynamicsWorld == nullptr) return;
+    // The library no longer resets the profiler or counts frames itself; do it here so that the
+    // overlay shows the breakdown of the last step.
+    ProfileManager::reset();
+    {
+        ProfileZone zone("stepSimulation");
+        dynamicsWorld->stepSimulation(elapsedMicros / 1000000.f, 1, kFixedStep);
+    }
+    ProfileManager::incrementFrameCounter();
+    dynamicsWorld->debugDrawWorld();
+}
+
+void RagdollStage::stepAndRender() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const float elapsed = float(static_cast<unsigned int>(stepClock.getTimeMicroseconds()));
+    stepClock.reset();
+    advanceWorld(elapsed);
+    renderFrame();
+    glFlush();
+    swapFrame();
+}
+
+void RagdollStage::onDisplay() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (dynamicsWorld != nullptr) dynamicsWorld->debugDrawWorld();
+    renderFrame();
+    glFlush();
+    swapFrame();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <LinearMath/btAlignedObjectArray.h>
+
+#include "app/GlutDemoApplication.h"
+
+class Animation;
+class RagDoll;
+
+// The application: the world with its ground, stairs and bench, the roster of figures and the
+// keys and camera that follow the active figure.
+class RagdollStage : public GlutDemoApplication {
+public:
+    // Where every figure is spawned, and its size.
+    static const btVector3 kSpawnPosition;
+    static constexpr float kSpawnScale = 5.0f;
+    // The world's fixed step, in seconds, and the longest frame fed to it, in microseconds.
+    static constexpr float kFixedStep = 1.f / 60.f;
+    static constexpr float kMaxFrameMicros = 16666.666f;
+
+    RagdollStage() = default;
+    ~RagdollStage() override;
+
+    void setupPhysics() override;
+    void placeCamera() override;
+    void stepAndRender() override;
+    void onKey(unsigned char key, int x, int y) override;
+    void onSpecialKey(int key, int x, int y) override;
+    void onSpecialKeyUp(int key, int x, int y) override;
+    void onDisplay() override;
+
+    // Feeds one frame of `elapsedMicros` (clamped to 1/60 s) to the world: at most one fixed
+    // substep, profiled as "stepSimulation", followed by the world's debug drawing.
+    void advanceWorld(float elapsedMicros);
+
+    RagDoll* spawnRagdoll();
+    RagDoll* activeFigure() const;
+    void playAnimation(Animation* animation);
+
+    btAlignedObjectArray<RagDoll*> ragdolls;
+    int activeRagdoll = 0;
+    float yawOffset = 180.0f;
+    bool headacheMode = true;
+};
