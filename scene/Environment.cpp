@@ -31,7 +31,8 @@ btCompoundShape* buildStairs(const btVector3& size, float stepHint, float wallHe
     for (int i = 0; i < n; ++i) {
         const int k = n - 1 - i;
         const float depth = float(k) * run / float(n - 1);
-        if (depth == 0) continue;
+        if (depth == 0)
+            continue;
         const float halfHeight = float(i + 1) * rise / 2;
         auto* step = new btBoxShape(btVector3(ex, halfHeight, depth / 2));
         btTransform near;
@@ -44,7 +45,7 @@ btCompoundShape* buildStairs(const btVector3& size, float stepHint, float wallHe
 
     if (b > 0) {
         const float w = ex / 20, z3 = ez / 3, yLow = rise - ey + b, yHigh = ey + b;
-        const btVector3 points[8] = {{-w, -ey, -z3},  {w, -ey, -z3},  {-w, -ey, z3},
+        const btVector3 points[8] = {{-w, -ey, -z3},  {w, -ey, -z3},   {-w, -ey, z3},
                                      {w, -ey, z3},    {-w, yLow, -z3}, {w, yLow, -z3},
                                      {-w, yHigh, z3}, {w, yHigh, z3}};
         auto* rail = new btConvexHullShape(&points[0].x(), 8, sizeof(btVector3));

@@ -4,7 +4,8 @@
 
 void printKeyHelp() {
     std::printf(
-        "\n=====\nKEYS:\n=====\nSHIFT+ARROW KEYS:\tadjust camera yaw and pitch\nPAGUP/PAGDOWN:\t\tadjust "
+        "\n=====\nKEYS:\n=====\nSHIFT+ARROW KEYS:\tadjust camera yaw and "
+        "pitch\nPAGUP/PAGDOWN:\t\tadjust "
         "camera zoom\nHOME:\t\t\ttoggle camera \"headache\" mode on/off\n'e':\t\t\tspawn new "
         "ragdoll\nEND:\t\t\tchange active ragdoll\n\nARROW KEYS:\tmove (if UP is slow: use F5 "
         "instead)\nALT+ARROW UP:\tclimb stairs (you can use F6 instead)\nF1:\t\tanimation: sit "

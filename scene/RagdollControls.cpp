@@ -2,9 +2,13 @@
 
 #include "scene/RagdollStage.h"
 
-void RagdollStage::placeCamera() { DemoApplication::placeCamera(); }
+void RagdollStage::placeCamera() {
+    DemoApplication::placeCamera();
+}
 
-void RagdollStage::onSpecialKey(int key, int x, int y) { handleSpecialKey(key, x, y); }
+void RagdollStage::onSpecialKey(int key, int x, int y) {
+    handleSpecialKey(key, x, y);
+}
 
 void RagdollStage::onSpecialKeyUp(int, int, int) {}
 

@@ -71,14 +71,18 @@ void RagdollStage::setupPhysics() {
 }
 
 void RagdollStage::advanceWorld(float elapsedMicros) {
-    elapsedMicros = std::min(elapsedMicros, kMaxFrameMicros);
-    if (dynamicsWorld == nullptr) return;
+    if (dynamicsWorld == nullptr)
+        return;
+    // A clamped frame feeds exactly one fixed step: 16666.666 us / 1e6 rounds to just below
+    // the float 1/60, which would hold back the step of every clamped frame by one frame.
+    const float seconds =
+        elapsedMicros >= kMaxFrameMicros ? kFixedStep : std::max(elapsedMicros, 0.f) / 1000000.f;
     // The library no longer resets the profiler or counts frames itself; do it here so that the
     // overlay shows the breakdown of the last step.
     ProfileManager::reset();
     {
         ProfileZone zone("stepSimulation");
-        dynamicsWorld->stepSimulation(elapsedMicros / 1000000.f, 1, kFixedStep);
+        dynamicsWorld->stepSimulation(seconds, 1, kFixedStep);
     }
     ProfileManager::incrementFrameCounter();
     dynamicsWorld->debugDrawWorld();
@@ -96,7 +100,8 @@ void RagdollStage::stepAndRender() {
 
 void RagdollStage::onDisplay() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (dynamicsWorld != nullptr) dynamicsWorld->debugDrawWorld();
+    if (dynamicsWorld != nullptr)
+        dynamicsWorld->debugDrawWorld();
     renderFrame();
     glFlush();
     swapFrame();

@@ -2,12 +2,17 @@
 
 #include "scene/RagdollStage.h"
 
-RagdollStage::~RagdollStage() { ragdolls.clear(); }
+RagdollStage::~RagdollStage() {
+    ragdolls.clear();
+}
 
-RagDoll* RagdollStage::spawnRagdoll() { return nullptr; }
+RagDoll* RagdollStage::spawnRagdoll() {
+    return nullptr;
+}
 
 RagDoll* RagdollStage::activeFigure() const {
-    if (activeRagdoll < 0 || activeRagdoll >= ragdolls.size()) return nullptr;
+    if (activeRagdoll < 0 || activeRagdoll >= ragdolls.size())
+        return nullptr;
     return ragdolls[activeRagdoll];
 }
 

@@ -24,17 +24,21 @@ void stopServer() {
 }  // namespace
 
 std::string startPrivateDisplay() {
-    if (!displayName.empty()) return displayName;
+    if (!displayName.empty())
+        return displayName;
     int fds[2];
-    if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    if (::pipe(fds) != 0)
+        throw std::runtime_error("pipe failed");
     serverPid = ::fork();
-    if (serverPid < 0) throw std::runtime_error("fork failed");
+    if (serverPid < 0)
+        throw std::runtime_error("fork failed");
     if (serverPid == 0) {
         ::close(fds[0]);
         char fd[16];
         std::snprintf(fd, sizeof fd, "%d", fds[1]);
         // Keep the server's own chatter out of the test's output.
-        if (FILE* devNull = std::fopen("/dev/null", "w")) ::dup2(fileno(devNull), 2);
+        if (FILE* devNull = std::fopen("/dev/null", "w"))
+            ::dup2(fileno(devNull), 2);
         ::execlp("Xvfb", "Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten",
                  "tcp", "-noreset", "+extension", "GLX", static_cast<char*>(nullptr));
         ::_exit(127);
@@ -42,7 +46,8 @@ std::string startPrivateDisplay() {
     ::close(fds[1]);
     std::string number;
     char c;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
     ::close(fds[0]);
     if (number.empty()) {
         stopServer();

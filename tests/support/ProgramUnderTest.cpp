@@ -59,24 +59,29 @@ ProgramUnderTest::ProgramUnderTest() : ProgramUnderTest(Options{}) {}
 
 ProgramUnderTest::ProgramUnderTest(Options options) {
     char pattern[] = "/tmp/joint6dof-test-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+    if (::mkdtemp(pattern) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
     workFolder = pattern;
 
     childPid = ::fork();
-    if (childPid < 0) throw std::runtime_error("fork failed");
+    if (childPid < 0)
+        throw std::runtime_error("fork failed");
     if (childPid == 0) {
-        if (::chdir(workFolder.c_str()) != 0) ::_exit(126);
+        if (::chdir(workFolder.c_str()) != 0)
+            ::_exit(126);
         const int out = ::open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = ::open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(out, 1);
         ::dup2(err, 2);
         const int in = ::open("/dev/null", O_RDONLY);
         ::dup2(in, 0);
-        if (options.ignoreFileSizeSignal) ::signal(SIGXFSZ, SIG_IGN);
+        if (options.ignoreFileSizeSignal)
+            ::signal(SIGXFSZ, SIG_IGN);
         std::vector<char*> argv;
         std::string binary = JOINT6DOF_BINARY;
         argv.push_back(binary.data());
-        for (std::string& argument : options.arguments) argv.push_back(argument.data());
+        for (std::string& argument : options.arguments)
+            argv.push_back(argument.data());
         argv.push_back(nullptr);
         ::execv(binary.c_str(), argv.data());
         ::_exit(127);
@@ -96,10 +101,12 @@ ProgramUnderTest::~ProgramUnderTest() {
 std::string ProgramUnderTest::run(const std::string& command) {
     std::string output;
     FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
+    if (pipe == nullptr)
+        return output;
     char buffer[4096];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
     ::pclose(pipe);
     return output;
 }
@@ -111,9 +118,10 @@ void ProgramUnderTest::xdotool(const std::string& arguments) {
 unsigned long ProgramUnderTest::waitForWindow(double timeoutSeconds) {
     const auto start = Clock::now();
     while (secondsSince(start) < timeoutSeconds) {
-        if (!running()) throw std::runtime_error("the program ended before its window appeared");
-        const std::string found = run(std::string("xdotool search --onlyvisible --name '^") +
-                                      kTitle + "$' 2>/dev/null");
+        if (!running())
+            throw std::runtime_error("the program ended before its window appeared");
+        const std::string found =
+            run(std::string("xdotool search --onlyvisible --name '^") + kTitle + "$' 2>/dev/null");
         if (!found.empty()) {
             windowId = std::stoul(found);
             xdotool("windowfocus --sync " + std::to_string(windowId));
@@ -126,17 +134,27 @@ unsigned long ProgramUnderTest::waitForWindow(double timeoutSeconds) {
     throw std::runtime_error("the window did not appear");
 }
 
-void ProgramUnderTest::key(const std::string& keys) { xdotool("key --delay 40 " + keys); }
-void ProgramUnderTest::keyDown(const std::string& keys) { xdotool("keydown " + keys); }
-void ProgramUnderTest::keyUp(const std::string& keys) { xdotool("keyup " + keys); }
+void ProgramUnderTest::key(const std::string& keys) {
+    xdotool("key --delay 40 " + keys);
+}
+void ProgramUnderTest::keyDown(const std::string& keys) {
+    xdotool("keydown " + keys);
+}
+void ProgramUnderTest::keyUp(const std::string& keys) {
+    xdotool("keyup " + keys);
+}
 
 void ProgramUnderTest::moveMouse(int x, int y) {
     xdotool("mousemove --window " + std::to_string(windowId) + " " + std::to_string(x) + " " +
             std::to_string(y));
 }
 
-void ProgramUnderTest::mouseDown(int button) { xdotool("mousedown " + std::to_string(button)); }
-void ProgramUnderTest::mouseUp(int button) { xdotool("mouseup " + std::to_string(button)); }
+void ProgramUnderTest::mouseDown(int button) {
+    xdotool("mousedown " + std::to_string(button));
+}
+void ProgramUnderTest::mouseUp(int button) {
+    xdotool("mouseup " + std::to_string(button));
+}
 
 void ProgramUnderTest::click(int button, int x, int y) {
     moveMouse(x, y);
@@ -145,7 +163,8 @@ void ProgramUnderTest::click(int button, int x, int y) {
 
 void ProgramUnderTest::closeWindow() {
     Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) throw std::runtime_error("cannot open the X display");
+    if (display == nullptr)
+        throw std::runtime_error("cannot open the X display");
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = windowId;
@@ -159,10 +178,12 @@ void ProgramUnderTest::closeWindow() {
 }
 
 bool ProgramUnderTest::running() {
-    if (childPid <= 0 || exitStatus != -2) return false;
+    if (childPid <= 0 || exitStatus != -2)
+        return false;
     int status = 0;
     const pid_t done = ::waitpid(childPid, &status, WNOHANG);
-    if (done == 0) return true;
+    if (done == 0)
+        return true;
     exitStatus = (done == childPid && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
     return false;
 }
@@ -170,7 +191,8 @@ bool ProgramUnderTest::running() {
 int ProgramUnderTest::waitForExit(double timeoutSeconds) {
     const auto start = Clock::now();
     while (running()) {
-        if (secondsSince(start) > timeoutSeconds) return -1;
+        if (secondsSince(start) > timeoutSeconds)
+            return -1;
         pause(0.05);
     }
     return exitStatus;
@@ -182,7 +204,8 @@ LoadedDump ProgramUnderTest::dump(double timeoutSeconds) {
     const auto start = Clock::now();
     while (secondsSince(start) < timeoutSeconds) {
         const FileStamp now = stampOf(dumpPath());
-        if (now.exists && !(now == before)) return readWorldDumpFile(dumpPath());
+        if (now.exists && !(now == before))
+            return readWorldDumpFile(dumpPath());
         pause(0.05);
     }
     return LoadedDump{};
@@ -192,5 +215,9 @@ void ProgramUnderTest::pause(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
-std::string ProgramUnderTest::stdoutText() const { return readFile(workFolder + "/stdout.txt"); }
-std::string ProgramUnderTest::stderrText() const { return readFile(workFolder + "/stderr.txt"); }
+std::string ProgramUnderTest::stdoutText() const {
+    return readFile(workFolder + "/stdout.txt");
+}
+std::string ProgramUnderTest::stderrText() const {
+    return readFile(workFolder + "/stderr.txt");
+}

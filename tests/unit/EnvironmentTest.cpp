@@ -103,7 +103,8 @@ TEST(Bench, SeatSixLegBoxesAndBackrest) {
         {BOX_SHAPE_PROXYTYPE, leg, {-3.9425f, 0.925f, 1.0925f}, false},
         {BOX_SHAPE_PROXYTYPE, {4.15f, 0.4625f, 0.115f}, {0, 1.3875f, 1.0925f}, false},
     };
-    for (int i = 0; i < 8; ++i) expectChild(*bench, i, rows[i]);
+    for (int i = 0; i < 8; ++i)
+        expectChild(*bench, i, rows[i]);
     EXPECT_EQ(bench->getChildShape(1), bench->getChildShape(6));
 }
 

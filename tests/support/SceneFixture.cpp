@@ -1,0 +1,28 @@
+#include "tests/support/SceneFixture.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <stdexcept>
+
+TemporaryFolder::TemporaryFolder() {
+    char pattern[] = "/tmp/joint6dof-unit-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
+    folder = pattern;
+    char here[PATH_MAX];
+    if (::getcwd(here, sizeof here) == nullptr)
+        throw std::runtime_error("getcwd failed");
+    previous = here;
+    if (::chdir(folder.c_str()) != 0)
+        throw std::runtime_error("chdir failed");
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    if (::chdir(previous.c_str()) != 0)
+        return;
+    const std::string command = "rm -rf '" + folder + "'";
+    if (std::system(command.c_str()) != 0)
+        return;
+}

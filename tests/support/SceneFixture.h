@@ -1,0 +1,42 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <string>
+
+#include "app/GlutDemoApplication.h"
+#include "scene/RagdollStage.h"
+
+// The real scene, set up in-process (no window).
+struct SceneUnderTest {
+    SceneUnderTest() { stage.setupPhysics(); }
+
+    btDiscreteDynamicsWorld* world() const {
+        return static_cast<btDiscreteDynamicsWorld*>(stage.dynamicsWorld);
+    }
+    btRigidBody* body(int index) const {
+        return btRigidBody::upcast(world()->getCollisionObjectArray()[index]);
+    }
+    // One frame of the program's fixed 1/60 s step.
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i)
+            stage.advanceWorld(RagdollStage::kMaxFrameMicros);
+    }
+
+    RagdollStage stage;
+};
+
+// Runs the test body in a fresh temporary folder and returns to the previous one afterwards.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    const std::string& path() const { return folder; }
+
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+private:
+    std::string folder;
+    std::string previous;
+};

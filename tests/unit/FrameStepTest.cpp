@@ -1,0 +1,62 @@
+#include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
+
+#include "tests/support/SceneFixture.h"
+
+namespace {
+
+int substeps = 0;
+void countSubstep(btDynamicsWorld*, btScalar timeStep) {
+    ++substeps;
+    EXPECT_FLOAT_EQ(timeStep, 1.f / 60.f);
+}
+
+struct FrameCase {
+    const char* what;
+    std::vector<float> frameMicros;
+    std::vector<int> substepsAfterEachFrame;
+};
+
+TEST(FrameStep, AtMostOneFixedSubstepPerFrameOnceASixtiethHasGathered) {
+    const FrameCase cases[] = {
+        {"a 50 ms frame still steps 1/60 s", {50000}, {1}},
+        {"slow frames never catch up", {50000, 50000, 50000}, {1, 2, 3}},
+        {"5 ms frames substep once 1/60 s has gathered", {5000, 5000, 5000, 5000}, {0, 0, 0, 1}},
+        {"exact sixtieths", {16666.666f, 16666.666f}, {1, 2}},
+        {"an empty frame does nothing", {0}, {0}},
+    };
+    for (const FrameCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneUnderTest scene;
+        scene.world()->setInternalTickCallback(countSubstep);
+        substeps = 0;
+        for (size_t i = 0; i < c.frameMicros.size(); ++i) {
+            scene.stage.advanceWorld(c.frameMicros[i]);
+            EXPECT_EQ(substeps, c.substepsAfterEachFrame[i]) << "after frame " << i;
+        }
+    }
+}
+
+TEST(FrameStep, TheClampedFrameIsOneSixtiethOfASecond) {
+    EXPECT_FLOAT_EQ(RagdollStage::kMaxFrameMicros, 16666.666015625f);
+    EXPECT_FLOAT_EQ(RagdollStage::kFixedStep, 0.016666668f);
+}
+
+TEST(FrameStep, SingleStepKeyStepsWhilePaused) {
+    SceneUnderTest scene;
+    scene.world()->setInternalTickCallback(countSubstep);
+    scene.stage.onKey('i', 0, 0);
+    ASSERT_TRUE(scene.stage.idle);
+    substeps = 0;
+    // The paused idle work only redraws.
+    scene.stage.runIdleFrame();
+    EXPECT_EQ(substeps, 0);
+    // 's' steps one measured frame; give the clock a whole sixtieth to measure.
+    scene.stage.stepClock.reset();
+    while (scene.stage.stepClock.getTimeMicroseconds() < 17000) {
+    }
+    scene.stage.onKey('s', 0, 0);
+    EXPECT_EQ(substeps, 1);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "render/GLDebugDrawer.h"
+#include "tests/support/SceneFixture.h"
+
+namespace {
+
+struct EnvironmentRow {
+    const char* name;
+    int shapeType;
+    btVector3 position;
+    float friction;
+    float restitution;
+};
+
+// The library's default restitution, which the ground keeps.
+constexpr float kDefaultRestitution = 0.f;
+
+TEST(WorldSetup, EnvironmentBodiesAreStaticAtTheirPlaces) {
+    SceneUnderTest scene;
+    const EnvironmentRow rows[3] = {
+        {"ground", BOX_SHAPE_PROXYTYPE, {0, -10, 0}, 1.0f, kDefaultRestitution},
+        {"stairs", COMPOUND_SHAPE_PROXYTYPE, {20, 6, 42}, 1.0f, 0.f},
+        {"bench", COMPOUND_SHAPE_PROXYTYPE, {-20, 1.85f, 20}, 0.5f, 0.f},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(rows[i].name);
+        btRigidBody* body = scene.body(i);
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(body->isStaticObject());
+        EXPECT_EQ(body->getCollisionShape()->getShapeType(), rows[i].shapeType);
+        EXPECT_EQ(body->getWorldTransform().getOrigin(), rows[i].position);
+        EXPECT_EQ(body->getWorldTransform().getBasis(), btMatrix3x3::getIdentity());
+        EXPECT_FLOAT_EQ(body->getFriction(), rows[i].friction);
+        EXPECT_FLOAT_EQ(body->getRestitution(), rows[i].restitution);
+        EXPECT_FLOAT_EQ(body->getContactProcessingThreshold(), 1e18f);
+    }
+    const auto* ground = static_cast<const btBoxShape*>(scene.body(0)->getCollisionShape());
+    EXPECT_EQ(ground->getHalfExtentsWithMargin(), btVector3(200, 10, 200));
+}
+
+TEST(WorldSetup, WorldConfiguration) {
+    sceneDebugDrawer.setDebugMode(0);
+    SceneUnderTest scene;
+    EXPECT_EQ(scene.world()->getGravity(), btVector3(0, -30, 0));
+
+    auto* broadphase = dynamic_cast<btAxisSweep3*>(scene.world()->getBroadphase());
+    ASSERT_NE(broadphase, nullptr);
+    btVector3 low, high;
+    broadphase->getBroadphaseAabb(low, high);
+    EXPECT_NEAR(low.x(), -10000, 1);
+    EXPECT_NEAR(high.y(), 10000, 1);
+    EXPECT_NE(
+        dynamic_cast<btSequentialImpulseConstraintSolver*>(scene.world()->getConstraintSolver()),
+        nullptr);
+
+    EXPECT_EQ(scene.world()->getDebugDrawer(), &sceneDebugDrawer);
+    EXPECT_TRUE(scene.stage.shadowsEnabled);
+    // The constraint bits are set, but the drawer learns them only with the first ASCII key.
+    EXPECT_EQ(scene.stage.debugMode, 6144);
+    EXPECT_EQ(sceneDebugDrawer.getDebugMode(), 0);
+}
+
+TEST(WorldSetup, FiguresAreTheOnlyOtherBodies) {
+    SceneUnderTest scene;
+    EXPECT_EQ(scene.world()->getNumCollisionObjects(), 3 + 11 * scene.stage.ragdolls.size());
+}
+
+TEST(WorldSetup, KeyHelpIsPrintedOnceWithTheThreeTexts) {
+    testing::internal::CaptureStdout();
+    { SceneUnderTest scene; }
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string expected =
+        "\n=====\nKEYS:\n=====\nSHIFT+ARROW KEYS:\tadjust camera yaw and pitch\nPAGUP/PAGDOWN:\t\t"
+        "adjust camera zoom\nHOME:\t\t\ttoggle camera \"headache\" mode on/off\n'e':\t\t\tspawn "
+        "new "
+        "ragdoll\nEND:\t\t\tchange active ragdoll\n\nARROW KEYS:\tmove (if UP is slow: use F5 "
+        "instead)\nALT+ARROW UP:\tclimb stairs (you can use F6 instead)\nF1:\t\tanimation: sit "
+        "down\nF2:\t\tanimation: stand up\nF3:\t\tanimation: jump\nF4:\t\tanimation: gym\n"
+        "F5:\t\tanimation: walk\nF6:\t\tanimation: climb stairs\n"
+        "\nPlease press the keys while the openGL window has the focus.\n\n";
+    EXPECT_EQ(printed, expected);
+}
+
+TEST(WorldSetup, TheWorldFillsUpToTheBroadphaseCapacityAndThenRefuses) {
+    SceneUnderTest scene;
+    const int free =
+        DemoApplication::kBroadphaseHandles - 1 - scene.world()->getNumCollisionObjects();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(scene.stage.hasRoomForBodies(free, "spawn"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    // Every body up to the capacity gets its own broadphase handle.
+    btBoxShape* box = new btBoxShape(btVector3(0.1f, 0.1f, 0.1f));
+    btTransform at;
+    at.setIdentity();
+    for (int i = 0; i < free; ++i) {
+        at.setOrigin(btVector3(float(i % 128) * 2 - 128, 500 + float(i / 128) * 2, 300));
+        btRigidBody* body = scene.stage.createRigidBody(0, at, box);
+        ASSERT_NE(body->getBroadphaseHandle(), nullptr) << "body " << i;
+    }
+    EXPECT_EQ(scene.world()->getNumCollisionObjects(), DemoApplication::kBroadphaseHandles - 1);
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(scene.stage.hasRoomForBodies(1, "shot"));
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find("shot"), std::string::npos) << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+
+    // The full world still steps.
+    scene.step(2);
+}
+
+}  // namespace
