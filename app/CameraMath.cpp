@@ -14,7 +14,8 @@ btVector3 orbitEye(const OrbitView& view) {
     btVector3 eye(0, 0, 0);
     eye[view.forwardAxis] = -view.distance;
     btVector3 forward = eye;
-    if (forward.length2() < FLT_EPSILON) forward.setValue(1, 0, 0);
+    if (forward.length2() < FLT_EPSILON)
+        forward.setValue(1, 0, 0);
     const btVector3 right = view.up.cross(forward);
     const btQuaternion pitchRotation(right, -pitch);
 
@@ -22,13 +23,23 @@ btVector3 orbitEye(const OrbitView& view) {
     return eye + view.target;
 }
 
-float aspectRatio(int width, int height) { return float(width) / float(height < 1 ? 1 : height); }
+float aspectRatio(int width, int height) {
+    return float(width) / float(height < 1 ? 1 : height);
+}
 
 btVector3 perspectiveRayToPixel(const btVector3& eye, const btVector3& target, const btVector3& up,
                                 int width, int height, int x, int y) {
     const float farDistance = 10000.f;
     btVector3 forward = (target - eye).normalized() * farDistance;
-    btVector3 horizontal = forward.cross(up).normalized();
+    btVector3 horizontal = forward.cross(up);
+    // Looking straight along the up axis (an elevation of 90 degrees, which the tilt keys reach
+    // in whole steps) leaves no horizontal: take any direction across the view, so that the ray
+    // stays finite instead of turning every shot and grab into NaN.
+    if (horizontal.fuzzyZero()) {
+        btVector3 across;
+        btPlaneSpace1(forward, horizontal, across);
+    }
+    horizontal.normalize();
     btVector3 vertical = horizontal.cross(forward).normalized();
     const float fov = 2.0f * std::atan(1.0f);
     const float tanHalf = std::tan(0.5f * fov);

@@ -1,0 +1,245 @@
+// Reads back every world dump of a soak run with the physics library's own file loader and
+// checks what a sound run leaves behind:
+// - every dump loads, with at least the three bodies of the environment;
+// - the world only grows: no dump has fewer bodies than the one before;
+// - every body's position and orientation are finite, and no body is farther from the origin
+//   than anything the input can send it (the fastest shot or fling, plus the fall under gravity,
+//   over the time since the start);
+// - the figures are whole: their capsules come in runs of 11, one figure per 'e' sent plus the
+//   first, 10 joints each, and no figure is torn apart.
+//
+//   soak_check FOLDER/dumps/manifest.txt
+//
+// Each manifest line: dump file, seconds since the start, figures expected, highest shot speed
+// possible, 1 if the simulation was paused.
+
+#include <BulletWorldImporter/btBulletWorldImporter.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kEnvironmentBodies = 3;
+constexpr int kBodiesPerFigure = 11;
+constexpr int kJointsPerFigure = 10;
+// A figure is about 9 units tall at the program's scale. Its joints hold its parts together;
+// parts farther apart than this mean the joints have given way.
+constexpr double kTornApart = 60.0;
+// Faster than any drag can fling a body.
+constexpr double kFastestFling = 10000.0;
+constexpr double kGravity = 30.0;
+
+struct Entry {
+    std::string file;
+    double seconds = 0;
+    int figures = 0;
+    double shotSpeed = 0;
+    int paused = 0;
+};
+
+struct Body {
+    btVector3 origin;
+    bool finite = true;
+    int shapeType = -1;
+};
+
+struct Dump {
+    bool loaded = false;
+    std::vector<Body> bodies;
+    int constraints = 0;
+};
+
+bool isFinite(const btTransform& transform) {
+    const btVector3& o = transform.getOrigin();
+    if (!std::isfinite(o.x()) || !std::isfinite(o.y()) || !std::isfinite(o.z()))
+        return false;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            if (!std::isfinite(transform.getBasis()[row][column]))
+                return false;
+    return true;
+}
+
+Dump load(const std::string& path) {
+    Dump dump;
+    btBulletWorldImporter importer(nullptr);
+    importer.setVerboseMode(0);
+    if (!importer.loadFile(path.c_str()))
+        return dump;
+    dump.loaded = true;
+    for (int i = 0; i < importer.getNumRigidBodies(); ++i) {
+        const btCollisionObject* object = importer.getRigidBodyByIndex(i);
+        Body body;
+        body.origin = object->getWorldTransform().getOrigin();
+        body.finite = isFinite(object->getWorldTransform());
+        body.shapeType =
+            object->getCollisionShape() ? object->getCollisionShape()->getShapeType() : -1;
+        dump.bodies.push_back(body);
+    }
+    dump.constraints = importer.getNumConstraints();
+    importer.deleteAllData();
+    return dump;
+}
+
+// The figures' capsules, in runs of consecutive bodies (a figure makes its 11 in one go).
+std::vector<std::vector<btVector3>> figuresOf(const Dump& dump, std::string& problem) {
+    std::vector<std::vector<btVector3>> figures;
+    size_t i = 0;
+    while (i < dump.bodies.size()) {
+        if (dump.bodies[i].shapeType != CAPSULE_SHAPE_PROXYTYPE) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < dump.bodies.size() && dump.bodies[end].shapeType == CAPSULE_SHAPE_PROXYTYPE)
+            ++end;
+        if ((end - i) % kBodiesPerFigure != 0) {
+            std::ostringstream text;
+            text << "a run of " << end - i << " capsules at body " << i
+                 << " is not whole figures of " << kBodiesPerFigure;
+            problem = text.str();
+        }
+        for (size_t first = i; first + kBodiesPerFigure <= end; first += kBodiesPerFigure) {
+            std::vector<btVector3> parts;
+            for (size_t k = first; k < first + kBodiesPerFigure; ++k)
+                parts.push_back(dump.bodies[k].origin);
+            figures.push_back(parts);
+        }
+        i = end;
+    }
+    return figures;
+}
+
+double spanOf(const std::vector<btVector3>& parts) {
+    double span = 0;
+    for (const btVector3& a : parts)
+        for (const btVector3& b : parts)
+            span = std::max(span, double((a - b).length()));
+    return span;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER/dumps/manifest.txt\n", argv[0]);
+        return 2;
+    }
+    const std::string manifestPath = argv[1];
+    const std::string folder = manifestPath.substr(0, manifestPath.rfind('/') + 1);
+    std::ifstream manifest(manifestPath);
+    std::vector<Entry> entries;
+    for (std::string line; std::getline(manifest, line);) {
+        std::istringstream fields(line);
+        Entry entry;
+        if (fields >> entry.file >> entry.seconds >> entry.figures >> entry.shotSpeed >>
+            entry.paused)
+            entries.push_back(entry);
+    }
+    if (entries.empty()) {
+        std::fprintf(stderr, "soak_check: no dumps listed in %s\n", manifestPath.c_str());
+        return 1;
+    }
+
+    int failures = 0;
+    auto fail = [&](const Entry& entry, const std::string& what) {
+        std::fprintf(stderr, "soak_check: %s (at %.1f s): %s\n", entry.file.c_str(), entry.seconds,
+                     what.c_str());
+        ++failures;
+    };
+
+    size_t previousBodies = 0;
+    size_t mostBodies = 0;
+    int mostFigures = 0;
+    int programHasFigures = -1;  // unknown until the first dump
+    double farthest = 0, widestFigure = 0;
+    int fallen = 0;
+    for (const Entry& entry : entries) {
+        const Dump dump = load(folder + entry.file);
+        if (!dump.loaded) {
+            fail(entry, "the physics library's file loader cannot read it");
+            continue;
+        }
+        if (dump.bodies.size() < size_t(kEnvironmentBodies))
+            fail(entry, "it holds " + std::to_string(dump.bodies.size()) +
+                            " bodies, fewer than the environment's 3");
+        if (dump.bodies.size() < previousBodies)
+            fail(entry, "bodies were lost: " + std::to_string(dump.bodies.size()) + " after " +
+                            std::to_string(previousBodies));
+        previousBodies = dump.bodies.size();
+        mostBodies = std::max(mostBodies, dump.bodies.size());
+
+        const double t = entry.seconds + 5.0;
+        const double reach = 1000.0 +
+                             (std::max(std::fabs(entry.shotSpeed), 40.0) + kFastestFling) * t +
+                             0.5 * kGravity * t * t;
+        int fallenHere = 0;
+        for (size_t i = 0; i < dump.bodies.size(); ++i) {
+            const Body& body = dump.bodies[i];
+            if (!body.finite) {
+                fail(entry,
+                     "body " + std::to_string(i) + " has a non-finite position or orientation");
+                continue;
+            }
+            const double distance = body.origin.length();
+            farthest = std::max(farthest, distance);
+            if (distance > reach) {
+                char text[160];
+                std::snprintf(text, sizeof text,
+                              "body %zu is %.3g units from the origin, farther than any input can "
+                              "send it in %.0f s (%.3g)",
+                              i, distance, entry.seconds, reach);
+                fail(entry, text);
+            }
+            if (body.origin.y() < -50)
+                ++fallenHere;
+        }
+        fallen = std::max(fallen, fallenHere);
+
+        std::string problem;
+        const auto figures = figuresOf(dump, problem);
+        if (!problem.empty())
+            fail(entry, problem);
+        if (programHasFigures < 0)
+            programHasFigures = figures.empty() ? 0 : 1;
+        if (programHasFigures == 1) {
+            if (int(figures.size()) != entry.figures)
+                fail(entry, "it holds " + std::to_string(figures.size()) + " figures, " +
+                                std::to_string(entry.figures) + " were spawned");
+            if (dump.constraints != kJointsPerFigure * int(figures.size()))
+                fail(entry, "it holds " + std::to_string(dump.constraints) + " joints for " +
+                                std::to_string(figures.size()) + " figures");
+            for (size_t f = 0; f < figures.size(); ++f) {
+                const double span = spanOf(figures[f]);
+                widestFigure = std::max(widestFigure, span);
+                if (span > kTornApart) {
+                    char text[120];
+                    std::snprintf(text, sizeof text,
+                                  "figure %zu is torn apart: its parts span %.1f units", f, span);
+                    fail(entry, text);
+                }
+            }
+            mostFigures = std::max(mostFigures, int(figures.size()));
+        }
+    }
+
+    std::printf(
+        "soak_check: %zu dumps loaded and checked: up to %zu bodies, %d figures; farthest "
+        "body %.0f units from the origin, widest figure %.1f units, up to %d bodies fallen "
+        "off the ground\n",
+        entries.size(), mostBodies, mostFigures, farthest, widestFigure, fallen);
+    if (programHasFigures == 0)
+        std::printf("soak_check: the program spawned no figures; figure checks skipped\n");
+    if (failures > 0) {
+        std::fprintf(stderr, "soak_check: %d problems found\n", failures);
+        return 1;
+    }
+    return 0;
+}
