@@ -14,8 +14,7 @@ btVector3 orbitEye(const OrbitView& view) {
     btVector3 eye(0, 0, 0);
     eye[view.forwardAxis] = -view.distance;
     btVector3 forward = eye;
-    if (forward.length2() < FLT_EPSILON)
-        forward.setValue(1, 0, 0);
+    if (forward.length2() < FLT_EPSILON) forward.setValue(1, 0, 0);
     const btVector3 right = view.up.cross(forward);
     const btQuaternion pitchRotation(right, -pitch);
 
@@ -23,9 +22,7 @@ btVector3 orbitEye(const OrbitView& view) {
     return eye + view.target;
 }
 
-float aspectRatio(int width, int height) {
-    return float(width) / float(height < 1 ? 1 : height);
-}
+float aspectRatio(int width, int height) { return float(width) / float(height < 1 ? 1 : height); }
 
 btVector3 perspectiveRayToPixel(const btVector3& eye, const btVector3& target, const btVector3& up,
                                 int width, int height, int x, int y) {
