@@ -226,7 +226,7 @@ private:
     void pauseAndStep();
     void resizeWindow();
     void moveWindow();
-    void wait() { sleepSeconds(uniformReal(0.05, 1.2)); }
+    void wait() { sleepSeconds(uniformReal(0.05, 0.6)); }
     bool dump(double timeout);
 
     bool checkAlive(const char* when);
@@ -354,7 +354,7 @@ void Soak::flood() {
 void Soak::holdForRepeat() {
     const char* key = chance(0.7) ? pick(kSpecialKeys) : "s";
     press(key);
-    sleepSeconds(uniformReal(0.3, 1.5));
+    sleepSeconds(uniformReal(0.3, 1.0));
     release(key);
 }
 
@@ -551,7 +551,7 @@ int Soak::run() {
         std::function<void()> act;
     };
     const std::vector<Step> steps = {
-        {30, [this] { tapKey(); }},
+        {40, [this] { tapKey(); }},
         {14, [this] { pressSpecial(); }},
         {10, [this] { releaseSpecial(); }},
         {6, [this] { toggleModifier(); }},
@@ -565,7 +565,7 @@ int Soak::run() {
         {2, [this] { pauseAndStep(); }},
         {2, [this] { resizeWindow(); }},
         {1, [this] { moveWindow(); }},
-        {6, [this] { wait(); }},
+        {5, [this] { wait(); }},
     };
     int totalWeight = 0;
     for (const Step& step : steps)

@@ -3,6 +3,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
@@ -123,10 +124,16 @@ void XInput::releaseButton(int button) {
 }
 
 void XInput::movePointer(int x, int y) {
+    // The protocol's coordinates are 16-bit; beyond that they would wrap around. The server
+    // keeps the pointer on the screen anyway.
+    x = std::clamp(x, -30000, 30000);
+    y = std::clamp(y, -30000, 30000);
     int screenX = 0, screenY = 0;
     Window child;
     XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &screenX, &screenY,
                           &child);
+    screenX = std::clamp(screenX, -30000, 30000);
+    screenY = std::clamp(screenY, -30000, 30000);
     XTestFakeMotionEvent(display, DefaultScreen(display), screenX, screenY, CurrentTime);
     XFlush(display);
 }
