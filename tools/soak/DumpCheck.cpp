@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
     }
 
     std::printf(
-        "soak_check: %zu dumps loaded and checked: up to %zu bodies, %d figures; farthest "
+        "soak_check: %zu dumps checked: up to %zu bodies, %d figures; farthest "
         "body %.0f units from the origin, widest figure %.1f units, up to %d bodies fallen "
         "off the ground\n",
         entries.size(), mostBodies, mostFigures, farthest, widestFigure, fallen);
