@@ -163,7 +163,7 @@ struct Counts {
 class Soak {
 public:
     Soak(pid_t pid, const std::string& folder, double seconds, unsigned long seed)
-        : watch(pid, folder), duration(seconds), random(seed) {
+        : watch(pid, folder), duration(seconds), random(seed), scheduled(seed ^ 0x5eed5eedULL) {
         manifest.open(folder + "/dumps/manifest.txt");
         if (!manifest)
             throw std::runtime_error("cannot write " + folder + "/dumps/manifest.txt");
@@ -235,7 +235,11 @@ private:
     XInput input;
     ProgramWatch watch;
     double duration;
+    // Two streams: the input steps draw from `random`, the clock-driven spawns and dumps from
+    // `scheduled`, so that one seed gives the same sequence of input steps however fast the
+    // program runs (only where the spawns and dumps fall among them follows the clock).
     std::mt19937_64 random;
+    std::mt19937_64 scheduled;
     Counts counts;
     Clock::time_point start;
     std::ofstream manifest;
@@ -541,8 +545,10 @@ int Soak::run() {
 
     // Spawns come in small bursts spread over the first two thirds of the run, dumps every few
     // seconds; everything else is drawn by weight.
+    std::swap(random, scheduled);
     double nextSpawn = uniformReal(0.5, 2.0);
     double nextDump = uniformReal(1.0, 3.0);
+    std::swap(random, scheduled);
     const double spawnGap = duration * 0.66 / ((kMostFigures - 1) / 2.5);
     const double dumpGap = std::clamp(duration / 40.0, 2.0, 8.0);
 
@@ -575,14 +581,19 @@ int Soak::run() {
     while (secondsSince(start) < duration) {
         const double now = secondsSince(start);
         if (now >= nextSpawn && counts.spawns < kMostFigures - 1) {
+            std::swap(random, scheduled);
             const int burst = uniform(1, 4);
             for (int i = 0; i < burst && counts.spawns < kMostFigures - 1; ++i)
                 spawn();
             nextSpawn = now + uniformReal(0.3, 1.7) * spawnGap;
+            std::swap(random, scheduled);
         } else if (now >= nextDump) {
-            if (!checkAlive("before a dump") || !dump(kDumpTimeout))
-                return 1;
+            std::swap(random, scheduled);
+            const bool answered = checkAlive("before a dump") && dump(kDumpTimeout);
             nextDump = secondsSince(start) + uniformReal(0.5, 1.5) * dumpGap;
+            std::swap(random, scheduled);
+            if (!answered)
+                return 1;
         } else {
             int roll = uniform(0, totalWeight - 1);
             for (const Step& step : steps) {
