@@ -157,7 +157,8 @@ struct Counts {
     long dumps = 0;
     long resizes = 0;
     long moves = 0;
-    long plusKeys = 0;  // keys that may raise the shot speed by 10
+    long plusKeys = 0;       // keys that may raise the shot speed by 10
+    double slowestDump = 0;  // seconds from '=' to the new file
 };
 
 class Soak {
@@ -501,6 +502,7 @@ bool Soak::dump(double timeout) {
         return false;
     }
     ++counts.dumps;
+    counts.slowestDump = std::max(counts.slowestDump, secondsSince(start) - asked);
     // Upper bound of any speed that the input can give a body: the shot speed after every '+'
     // sent, or a fling by a drag; gravity adds its own term in the checker.
     const double shotSpeed = 40.0 + 10.0 * double(counts.plusKeys);
@@ -528,7 +530,8 @@ void Soak::printCounts(long peakKiB) const {
                 counts.spawns, counts.spawns + 1, counts.pauses, counts.steps);
     std::printf("soak: window resizes %ld, moves %ld, X errors %d\n", counts.resizes, counts.moves,
                 input.errors());
-    std::printf("soak: dumps written and kept %ld\n", counts.dumps);
+    std::printf("soak: dumps written and kept %ld, slowest answer to '=' %.2f s\n", counts.dumps,
+                counts.slowestDump);
     std::printf("soak: peak memory (VmHWM) %.1f MiB\n", double(peakKiB) / 1024.0);
     std::fflush(stdout);
 }
