@@ -2,12 +2,26 @@
 
 #include "scene/RagdollStage.h"
 
+#include "ragdoll/RagDoll.h"
+
+namespace {
+
+// The bodies of one figure.
+constexpr int kBodiesPerFigure = BodyPartCount;
+
+}  // namespace
+
 RagdollStage::~RagdollStage() {
     ragdolls.clear();
 }
 
 RagDoll* RagdollStage::spawnRagdoll() {
-    return nullptr;
+    if (!hasRoomForBodies(kBodiesPerFigure, "spawn"))
+        return nullptr;
+    auto* figure = new RagDoll(dynamicsWorld, kSpawnPosition, kSpawnScale);
+    ragdolls.push_back(figure);
+    activeRagdoll = ragdolls.size() - 1;
+    return figure;
 }
 
 RagDoll* RagdollStage::activeFigure() const {
