@@ -1,4 +1,5 @@
 #include <GL/freeglut.h>
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,6 +47,19 @@ struct StageUnderTest : SceneUnderTest {
     }
 };
 
+// The lower and upper rotational limits of every joint of a figure.
+std::vector<btVector3> jointLimits(const RagDoll& figure) {
+    std::vector<btVector3> limits;
+    for (btGeneric6DofConstraint* joint : figure.joints) {
+        btVector3 lower(0, 0, 0), upper(0, 0, 0);
+        joint->getAngularLowerLimit(lower);
+        joint->getAngularUpperLimit(upper);
+        limits.push_back(lower);
+        limits.push_back(upper);
+    }
+    return limits;
+}
+
 // Difference of two angles in degrees, in (-180, 180].
 float angleBetween(float a, float b) {
     float d = std::fmod(a - b, 360.f);
@@ -83,15 +97,15 @@ TEST(FigureKeys, ReleasingTheSameKeyWhilePlayingDoesNotRestartButAfterTheEndItDo
     StageUnderTest scene;
     scene.release(GLUT_KEY_F5);
     ASSERT_EQ(scene.figure().activeAnimation(), Walk);
+    // Well into the walk, past its first keyframe.
+    scene.step(100);
     int frames = 0;
-    while (scene.figure().keyframeIndex == 0 && frames < 600) {
-        scene.step();
-        ++frames;
-    }
     const int index = scene.figure().keyframeIndex;
     ASSERT_GT(index, 0) << "walking moves past its first keyframe";
+    const std::vector<btVector3> limits = jointLimits(scene.figure());
     scene.release(GLUT_KEY_F5);
     EXPECT_EQ(scene.figure().keyframeIndex, index);
+    EXPECT_EQ(jointLimits(scene.figure()), limits) << "the walk was started over";
 
     // A jump ends; then F3 starts it again from its first keyframe.
     StageUnderTest fresh;
@@ -199,8 +213,8 @@ TEST(FigureCamera, LooksAtTheSpineFromBehindTheFigureTurningWithItsHeading) {
     EXPECT_NEAR(angleBetween(scene.stage.azimuth, 180 + heading), 0, 1e-3f);
     EXPECT_GE(scene.stage.azimuth, 0);
     EXPECT_LT(scene.stage.azimuth, 360);
-    EXPECT_NEAR((scene.stage.cameraPosition - spine.getOrigin()).length(),
-                scene.stage.viewDistance, 1e-3f);
+    EXPECT_NEAR((scene.stage.cameraPosition - spine.getOrigin()).length(), scene.stage.viewDistance,
+                1e-3f);
 
     // The framework's own yaw keys have no lasting effect.
     scene.stage.onKey('l', 0, 0);
