@@ -25,11 +25,20 @@ LoadedDump readWorldDumpFile(const std::string& path) {
             body->getCollisionShape() ? body->getCollisionShape()->getShapeType() : -1;
         dump.bodies.push_back(entry);
     }
+    auto indexOf = [&](const btRigidBody* body) {
+        for (int i = 0; i < importer.getNumRigidBodies(); ++i) {
+            if (importer.getRigidBodyByIndex(i) == body)
+                return i;
+        }
+        return -1;
+    };
     dump.constraints = importer.getNumConstraints();
     for (int i = 0; i < dump.constraints; ++i) {
         btTypedConstraint* constraint = importer.getConstraintByIndex(i);
         DumpedConstraint record;
         record.type = constraint->getConstraintType();
+        record.bodyA = indexOf(&constraint->getRigidBodyA());
+        record.bodyB = indexOf(&constraint->getRigidBodyB());
         if (record.type == D6_CONSTRAINT_TYPE) {
             auto* joint = static_cast<btGeneric6DofConstraint*>(constraint);
             joint->getAngularLowerLimit(record.angularLower);

@@ -16,7 +16,9 @@ struct DumpedBody {
 };
 
 struct DumpedConstraint {
-    int type = -1;  // btTypedConstraintType
+    int type = -1;   // btTypedConstraintType
+    int bodyA = -1;  // indices into the dump's bodies; -1 for the world's fixed body
+    int bodyB = -1;
     // Rotational limits of a six-degree-of-freedom constraint (zero for other kinds).
     btVector3 angularLower{0, 0, 0};
     btVector3 angularUpper{0, 0, 0};

@@ -1,6 +1,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include "ragdoll/RagDoll.h"
 #include "tests/support/DumpReader.h"
 #include "tests/support/SceneFixture.h"
 
@@ -32,9 +33,13 @@ TEST(DumpReadBack, GivesEachBodysVelocityAndRotationAndEachConstraintsKind) {
     EXPECT_EQ(dump.bodies.front().linearVelocity, btVector3(0, 0, 0));
     ASSERT_EQ(int(dump.constraintRecords.size()), scene.world()->getNumConstraints());
     EXPECT_EQ(dump.constraintRecords.back().type, POINT2POINT_CONSTRAINT_TYPE);
+    EXPECT_EQ(dump.constraintRecords.back().bodyA, count - 1);
+    EXPECT_EQ(dump.constraintRecords.back().bodyB, -1);
     // The figure's first joint (its neck, created first) with its limits as the world has them.
     const DumpedConstraint& neck = dump.constraintRecords.front();
     EXPECT_EQ(neck.type, D6_CONSTRAINT_TYPE);
+    EXPECT_EQ(neck.bodyA, 3 + Spine) << "after the ground, the stairs and the bench";
+    EXPECT_EQ(neck.bodyB, 3 + Head);
     auto* joint = static_cast<btGeneric6DofConstraint*>(scene.world()->getConstraint(0));
     btVector3 lower(0, 0, 0), upper(0, 0, 0);
     joint->getAngularLowerLimit(lower);
