@@ -278,6 +278,25 @@ TEST(Rig, SpawnReadingsAndTheLeftUpperArmsQuarterTurn) {
                 << j << "/" << axis;
 }
 
+TEST(Rig, TurningBodyBByAPositiveAngleReadsAsTheNegativeAngle) {
+    SceneUnderTest scene;
+    RagDoll& figure = *scene.stage.ragdolls[0];
+    // The head turned by +0.3 about the neck frame's X axis (the rig's X) reads -0.3 on X.
+    btTransform head = figure.bodies[Head]->getWorldTransform();
+    head.setBasis(btMatrix3x3(btQuaternion(btVector3(1, 0, 0), 0.3f)) * head.getBasis());
+    figure.bodies[Head]->setWorldTransform(head);
+    EXPECT_NEAR(angleOf(figure, SpineHead, 0), -0.3f, 1e-5f);
+    EXPECT_NEAR(angleOf(figure, SpineHead, 1), 0.f, 1e-5f);
+    EXPECT_NEAR(angleOf(figure, SpineHead, 2), 0.f, 1e-5f);
+    // A lower leg turned by -0.5 about X (foot backward, toward +z) reads a knee bend of +0.5.
+    btTransform shin = figure.bodies[LeftLowerLeg]->getWorldTransform();
+    shin.setBasis(btMatrix3x3(btQuaternion(btVector3(1, 0, 0), -0.5f)) * shin.getBasis());
+    figure.bodies[LeftLowerLeg]->setWorldTransform(shin);
+    EXPECT_NEAR(angleOf(figure, LeftKnee, 0), 0.5f, 1e-5f);
+    const btVector3 foot = shin * btVector3(0, -1, 0) - shin.getOrigin();
+    EXPECT_GT(foot.z(), 0.f);  // the knee bends the foot backward
+}
+
 TEST(Rig, ThePelvisNeverTipsWhenPushedSideways) {
     SceneUnderTest scene;
     RagDoll& figure = *scene.stage.ragdolls[0];
