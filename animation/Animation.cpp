@@ -33,10 +33,12 @@ Keyframe::~Keyframe() {
 void appendKeyframes(Animation& into, const Animation* from) {
     if (from == nullptr)
         return;
-    const int total = into.keyframes.size() + from->keyframes.size();
+    // Counted once, so that appending an animation to itself doubles it and ends.
+    const int count = from->keyframes.size();
+    const int total = into.keyframes.size() + count;
     if (into.keyframes.capacity() < total)
         into.keyframes.reserve(total);
-    for (int i = 0; i < from->keyframes.size(); ++i) {
+    for (int i = 0; i < count; ++i) {
         const Keyframe copy(from->keyframes[i]);
         into.keyframes.push_back(copy);
     }

@@ -2,8 +2,6 @@
 
 #include "animation/BuiltinAnimations.h"
 
-#include <cmath>
-
 #include "animation/Animation.h"
 #include "ragdoll/RagDoll.h"
 
@@ -85,7 +83,8 @@ const TargetRow kClimbStairs[] = {
 
 // A whole number of degrees as the nearest float in radians.
 float radians(int degrees) {
-    return float(degrees * M_PI / 180.0);
+    constexpr double kPi = 3.14159265358979323846;
+    return float(degrees * kPi / 180.0);
 }
 
 template <int N>

@@ -2,6 +2,8 @@
 
 #include "scene/RagdollStage.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include "ragdoll/RagDoll.h"
 
 namespace {
@@ -22,6 +24,19 @@ RagDoll* RagdollStage::spawnRagdoll() {
     ragdolls.push_back(figure);
     activeRagdoll = ragdolls.size() - 1;
     return figure;
+}
+
+// The framework's reset wakes every body with the ordinary active state, from which a figure
+// standing still would fall asleep after a few seconds; the figures are built never to sleep, so
+// they get that state back.
+void RagdollStage::resetScene() {
+    GlutDemoApplication::resetScene();
+    for (int i = 0; i < ragdolls.size(); ++i) {
+        if (ragdolls[i] == nullptr)
+            continue;
+        for (btRigidBody* body : ragdolls[i]->bodies)
+            body->setActivationState(DISABLE_DEACTIVATION);
+    }
 }
 
 RagDoll* RagdollStage::activeFigure() const {
