@@ -29,41 +29,46 @@ btVector3 facing(const DumpedBody& pelvis) {
     return btMatrix3x3(pelvis.rotation) * btVector3(0, 0, -1);
 }
 
-float lowestPelvisHeight(StageSession& stage, double seconds) {
-    float lowest = 1e9f;
-    stage.dumpUntil(
-        [&](const LoadedDump& d) {
-            lowest = std::min(lowest, StageSession::body(d, 0, Pelvis).position.y());
-            return false;
-        },
-        seconds);
-    return lowest;
-}
-
 TEST(FigureKeys, FunctionKeysStartTheirAnimationOnReleaseOnly) {
     StageSession stage;
     const float standing = StageSession::body(stage.dump(), 0, Pelvis).position.y();
 
-    // Holding F1 does not sit the figure down; letting go does.
-    stage.program.keyDown("F1");
-    EXPECT_GT(lowestPelvisHeight(stage, 2.0), standing - 0.3f) << "sat down on the press";
-    stage.program.keyUp("F1");
+    // While paused nothing moves, so whatever changes on the joints is what a key started.
+    stage.pause();
+    for (const char* key : {"F3", "F4", "F5", "F6", "F1"}) {
+        SCOPED_TRACE(key);
+        const std::vector<DumpedConstraint> before = jointsOf(stage.dump());
+        stage.program.keyDown(key);
+        EXPECT_TRUE(sameLimits(jointsOf(stage.dump()), before)) << "started on the press";
+        stage.program.keyUp(key);
+        EXPECT_FALSE(sameLimits(jointsOf(stage.dump()), before)) << "not started on the release";
+    }
+
+    // F1 was last: the figure sits down.
+    stage.resume();
     const LoadedDump sitting = stage.dumpUntil(
         [&](const LoadedDump& d) {
             return StageSession::body(d, 0, Pelvis).position.y() < standing - 1.5f;
         },
         20);
     EXPECT_LT(StageSession::body(sitting, 0, Pelvis).position.y(), standing - 1.5f)
-        << "did not sit down on the release";
+        << "did not sit down";
 
-    // F2 stands it up again.
-    stage.program.key("F2");
+    // Standing up from there starts on the release of F2 as well, and stands the figure up.
+    stage.pause();
+    const std::vector<DumpedConstraint> sat = jointsOf(stage.dump());
+    stage.program.keyDown("F2");
+    EXPECT_TRUE(sameLimits(jointsOf(stage.dump()), sat)) << "F2 started on the press";
+    stage.program.keyUp("F2");
+    EXPECT_FALSE(sameLimits(jointsOf(stage.dump()), sat)) << "F2 did not start on the release";
+    stage.resume();
     const LoadedDump up = stage.dumpUntil(
         [&](const LoadedDump& d) {
             return StageSession::body(d, 0, Pelvis).position.y() > standing - 0.3f;
         },
         20);
-    EXPECT_GT(StageSession::body(up, 0, Pelvis).position.y(), standing - 0.3f);
+    EXPECT_GT(StageSession::body(up, 0, Pelvis).position.y(), standing - 0.3f)
+        << "did not stand up";
 }
 
 TEST(FigureKeys, ReleasingAPlayingAnimationsKeyAgainDoesNotRestartItButAfterItsEndItDoes) {

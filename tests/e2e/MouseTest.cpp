@@ -109,6 +109,19 @@ TEST(Mouse, ARightClickShootsOneBoxOfMassOneTowardThePixelAndPlusSpeedsUpLaterSh
         EXPECT_NEAR((box.linearVelocity - toward * shot.speed).length(), 0, 0.01f);
     }
 
+    // '.' shoots toward the pointer as well.
+    stage.program.moveMouse(200, 300);
+    stage.program.key("period");
+    const LoadedDump dotted = stage.dump();
+    ASSERT_EQ(int(dotted.bodies.size()), bodies + 1);
+    bodies += 1;
+    const btVector3 towardPointer =
+        (perspectiveRayToPixel(view.eye, view.target, up, StageSession::kWidth,
+                               StageSession::kHeight, 200, 300) -
+         view.eye)
+            .normalized();
+    EXPECT_NEAR((dotted.bodies.back().linearVelocity - towardPointer * 70).length(), 0, 0.01f);
+
     // Once the world runs, the last box flies off along its way.
     stage.resume();
     const LoadedDump flown = stage.dumpUntil(
@@ -144,6 +157,16 @@ TEST(Mouse, WithAltHeldALeftPressNeitherGrabsNorShootsAndADragTiltsTheView) {
     EXPECT_NEAR(tilted.elevation, view.elevation + 10, 0.05f);
     // The right press with ALT did not shoot either: only the view reading added a box.
     EXPECT_EQ(stage.dump().bodies.size(), aimed.bodies.size() + 1);
+
+    // CTRL is the same modifier for the mouse.
+    stage.program.keyDown("ctrl");
+    stage.program.mouseDown(kLeftButton);
+    stage.program.mouseUp(kLeftButton);
+    stage.program.click(kRightButton, pixel.first, pixel.second);
+    stage.program.keyUp("ctrl");
+    const LoadedDump withCtrl = stage.dump();
+    EXPECT_EQ(withCtrl.constraints, aimed.constraints) << "grabbed with CTRL held";
+    EXPECT_EQ(withCtrl.bodies.size(), aimed.bodies.size() + 1) << "shot with CTRL held";
 
     // The same press without ALT grabs.
     stage.program.moveMouse(pixel.first, pixel.second);

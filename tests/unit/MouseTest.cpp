@@ -155,6 +155,18 @@ TEST(Grab, AnyReleaseClearsEveryButtonAndReleasingWithoutAGrabDoesNothing) {
     EXPECT_EQ(app.box->getWorldTransform().getOrigin(), before);
 }
 
+TEST(Grab, APressWhileHoldingReplacesTheGrabInsteadOfLeavingOneBehind) {
+    MouseApplication app;
+    app.press(kLeft, 320, 240);
+    ASSERT_NE(app.grabConstraint, nullptr);
+    // A release that never arrived (the pointer left the window with the button down).
+    app.press(kLeft, 330, 250);
+    EXPECT_EQ(app.dynamicsWorld->getNumConstraints(), 1);
+    EXPECT_EQ(app.dynamicsWorld->getConstraint(0), app.grabConstraint);
+    app.release(kLeft, 330, 250);
+    EXPECT_EQ(app.dynamicsWorld->getNumConstraints(), 0);
+}
+
 TEST(Drag, TheHeldPointFollowsThePointerAtTheGrabDistance) {
     for (int kind = 0; kind < 2; ++kind) {
         SCOPED_TRACE(grabWith6Dof ? "six-dof grab" : "point-to-point grab");
