@@ -11,10 +11,6 @@
 namespace {
 
 constexpr int kKeyF1 = 1;
-constexpr int kKeyF2 = 2;
-constexpr int kKeyF3 = 3;
-constexpr int kKeyF4 = 4;
-constexpr int kKeyF5 = 5;
 constexpr int kKeyF6 = 6;
 constexpr int kKeyLeft = 100;
 constexpr int kKeyUp = 101;
@@ -27,25 +23,10 @@ constexpr float kYawStep = 5.f;     // degrees per SHIFT+LEFT/RIGHT
 constexpr float kTurnSpeed = 10.f;  // rad/s of the pelvis about its own vertical axis
 constexpr float kBackSpeed = 6.f;   // units/s of the pelvis along its own z axis (backward)
 
-// The built-in animation that releasing an F key starts, or null for another key.
-Animation* animationOfFunctionKey(int key) {
-    switch (key) {
-        case kKeyF1:
-            return SitDown;
-        case kKeyF2:
-            return StandUp;
-        case kKeyF3:
-            return Jump;
-        case kKeyF4:
-            return Gym;
-        case kKeyF5:
-            return Walk;
-        case kKeyF6:
-            return ClimbStairs;
-        default:
-            return nullptr;
-    }
-}
+// The built-in animations that releasing F1 .. F6 starts, in key order. The slots are filled
+// when the first figure is built, so they are read when a key is released.
+Animation* const* const kFunctionKeyAnimations[] = {&SitDown, &StandUp, &Jump,
+                                                    &Gym,     &Walk,    &ClimbStairs};
 
 bool isFunctionKey(int key) {
     return key >= kKeyF1 && key <= kKeyF6;
@@ -149,7 +130,7 @@ void RagdollStage::onSpecialKeyUp(int key, int, int) {
         return;
 
     if (isFunctionKey(key)) {
-        playAnimation(animationOfFunctionKey(key));
+        playAnimation(*kFunctionKeyAnimations[key - kKeyF1]);
         return;
     }
     switch (key) {
