@@ -129,9 +129,10 @@ const char* const kModifiers[] = {"Shift_L",   "Shift_R",   "Alt_L",
 struct Size {
     int width, height;
 };
-const Size kWindowSizes[] = {{1, 1},     {1, 2},     {2, 1},     {3, 3},     {8, 6},
-                             {1, 480},   {640, 1},   {64, 48},   {160, 120}, {320, 240},
-                             {640, 480}, {640, 480}, {640, 480}, {800, 600}, {1280, 1024}};
+const Size kWindowSizes[] = {{1, 1},     {1, 2},     {2, 1},       {3, 3},
+                             {8, 6},     {1, 480},   {640, 1},     {64, 48},
+                             {160, 120}, {320, 240}, {640, 480},   {640, 480},
+                             {640, 480}, {800, 600}, {1280, 1024}, {2560, 1600}};
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -226,6 +227,7 @@ private:
     void spawn();
     void pauseAndStep();
     void resizeWindow();
+    void resizeFlood();
     void moveWindow();
     void wait() { sleepSeconds(uniformReal(0.05, 0.6)); }
     bool dump(double timeout);
@@ -470,6 +472,16 @@ void Soak::resizeWindow() {
     input.windowSize(width, height);
 }
 
+void Soak::resizeFlood() {
+    // A window manager's live resize: many sizes in a row, without waiting for the frames.
+    const int times = uniform(5, 40);
+    for (int i = 0; i < times; ++i) {
+        input.resize(uniform(1, 900), uniform(1, 700));
+        ++counts.resizes;
+    }
+    resizeWindow();
+}
+
 void Soak::moveWindow() {
     if (chance(0.5))
         input.move(0, 0);
@@ -560,21 +572,14 @@ int Soak::run() {
         std::function<void()> act;
     };
     const std::vector<Step> steps = {
-        {40, [this] { tapKey(); }},
-        {14, [this] { pressSpecial(); }},
-        {10, [this] { releaseSpecial(); }},
-        {6, [this] { toggleModifier(); }},
-        {2, [this] { flood(); }},
-        {2, [this] { holdForRepeat(); }},
-        {8, [this] { drag(false); }},
-        {4, [this] { drag(true); }},
-        {3, [this] { shoot(); }},
-        {3, [this] { otherButton(); }},
-        {3, [this] { farMotion(); }},
-        {2, [this] { pauseAndStep(); }},
-        {2, [this] { resizeWindow(); }},
-        {1, [this] { moveWindow(); }},
-        {5, [this] { wait(); }},
+        {40, [this] { tapKey(); }},         {14, [this] { pressSpecial(); }},
+        {10, [this] { releaseSpecial(); }}, {6, [this] { toggleModifier(); }},
+        {2, [this] { flood(); }},           {2, [this] { holdForRepeat(); }},
+        {8, [this] { drag(false); }},       {4, [this] { drag(true); }},
+        {3, [this] { shoot(); }},           {3, [this] { otherButton(); }},
+        {3, [this] { farMotion(); }},       {2, [this] { pauseAndStep(); }},
+        {2, [this] { resizeWindow(); }},    {1, [this] { resizeFlood(); }},
+        {1, [this] { moveWindow(); }},      {5, [this] { wait(); }},
     };
     int totalWeight = 0;
     for (const Step& step : steps)
