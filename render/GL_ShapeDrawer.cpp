@@ -1,10 +1,10 @@
 #include "render/GL_ShapeDrawer.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
 #include <BulletCollision/CollisionShapes/btConvexPolyhedron.h>
 #include <BulletCollision/CollisionShapes/btMultiSphereShape.h>
 #include <BulletCollision/CollisionShapes/btUniformScalingShape.h>
+#include <GL/gl.h>
+#include <GL/glu.h>
 #include <btBulletCollisionCommon.h>
 
 #include <cmath>
@@ -181,6 +181,10 @@ HullCache* GL_ShapeDrawer::hullCacheFor(const btConvexShape* shape) {
 }
 
 void GL_ShapeDrawer::buildCheckerTexture() {
+    // Without a current GL context (the in-process tests draw without a window) there is nothing
+    // to make the texture in, and GLU's mipmap builder would crash on the missing context.
+    if (glGetString(GL_VERSION) == nullptr)
+        return;
     std::vector<GLubyte> image(256 * 256 * 3);
     for (int y = 0; y < 256; ++y) {
         for (int x = 0; x < 256; ++x) {
