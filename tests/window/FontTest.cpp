@@ -16,6 +16,7 @@ protected:
     void SetUp() override {
         gl_window::open();
         glViewport(0, 0, gl_window::kWidth, gl_window::kHeight);
+        glDisable(GL_LIGHTING);  // as the frame leaves it for the overlay
         resetFont(gl_window::kWidth, gl_window::kHeight);
     }
     // The left edges of the character quads, in window pixels from the left.
