@@ -53,7 +53,7 @@ struct JointRange {
 // joints' angular limits and motors.
 class RagDoll : public btActionInterface {
 public:
-    RagDoll(btDynamicsWorld* world, const btVector3& positionOffset, btScalar scale);
+    RagDoll(btDynamicsWorld* ownerWorld, const btVector3& positionOffset, btScalar scale);
     ~RagDoll() override;
 
     void updateAction(btCollisionWorld* collisionWorld, btScalar deltaTimeStep) override;
@@ -62,7 +62,7 @@ public:
     // The animation being played, or null when none is.
     Animation* activeAnimation() const { return playing ? animation : nullptr; }
 
-    // Starts `animation` from `keyframeIndex`; returns whether it is now playing.
+    // Starts `animation` from its first keyframe; returns whether it is now playing.
     bool startAnimation();
 
     btDynamicsWorld* world = nullptr;
@@ -79,6 +79,8 @@ public:
     RagDoll& operator=(const RagDoll&) = delete;
 
 private:
+    // Holds every joint at its rest angle on each axis, with the motors off.
+    void lockInRestPose();
     btRigidBody* createBody(btScalar mass, const btTransform& startTransform,
                             btCollisionShape* shape);
 };

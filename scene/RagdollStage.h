@@ -23,6 +23,7 @@ public:
 
     void setupPhysics() override;
     void placeCamera() override;
+    void resetScene() override;
     void stepAndRender() override;
     void onKey(unsigned char key, int x, int y) override;
     void onSpecialKey(int key, int x, int y) override;

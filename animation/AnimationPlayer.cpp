@@ -1,0 +1,149 @@
+// The animation player: moves each joint axis by opening its limits from the joint's range limit
+// to the target and driving its motor toward the target, then closes both limits on the target
+// once the axis has come within angleTolerance. Progress is decided by the joints' positions.
+//
+// Angles, velocities and forces are stored as float; differences, quotients and products are
+// formed in double precision.
+
+#include "animation/AnimationPlayer.h"
+
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofConstraint.h>
+
+#include <cmath>
+
+namespace {
+
+// The world steps at a fixed 1/60 s.
+constexpr double kStepsPerSecond = 60.0;
+// Motor velocity = kVelocityFactor x remaining angle / scaled duration.
+constexpr double kVelocityFactor = 2.0;
+
+void lock(btRotationalLimitMotor& motor, btScalar angle) {
+    motor.m_loLimit = angle;
+    motor.m_hiLimit = angle;
+    motor.m_currentPosition = angle;
+    motor.m_enableMotor = false;
+}
+
+}  // namespace
+
+// The animation forces are impulses per step of the fixed 1/60 s step: the solver of this
+// library limits a rotational motor's impulse in one step to m_maxMotorForce divided by the step
+// rate, so the force is multiplied by that rate to keep its effect. A joint's recorded default
+// is already the library's own value and is written as it is.
+btScalar motorForceSetting(float force) {
+    return btScalar(double(force) * kStepsPerSecond);
+}
+
+bool applyKeyframe(const Keyframe& keyframe, JointRange* const jointRanges[JointCount],
+                   float timeScale) {
+    const double span = std::fabs(double(keyframe.duration) * double(timeScale));
+    bool reached = true;
+    for (int t = 0; t < keyframe.targets.size(); ++t) {
+        const JointTarget& target = keyframe.targets[t];
+        const JointRange& range = *jointRanges[target.joint];
+        bool targetReached = true;
+        for (int axis = 0; axis < 3; ++axis) {
+            btRotationalLimitMotor& motor = *range.constraint->getRotationalLimitMotor(axis);
+            const btScalar lo = range.lower[axis];
+            const btScalar hi = range.upper[axis];
+            if (lo > hi) {  // a free axis
+                motor.m_enableMotor = false;
+                continue;
+            }
+            btScalar angle = target.angles[axis];
+            if (angle < lo)
+                angle = lo;
+            else if (angle > hi)
+                angle = hi;
+            motor.m_maxMotorForce = target.motorForce > 0 ? motorForceSetting(target.motorForce)
+                                                          : range.maxMotorForce[axis];
+            const double delta = double(angle) - double(motor.m_currentPosition);
+            const double tolerance = angleTolerance;
+            if (span == 0 || (delta >= 0 && delta < tolerance) ||
+                (delta < 0 && delta > -tolerance)) {
+                lock(motor, angle);
+                continue;
+            }
+            motor.m_targetVelocity = btScalar(delta / span * kVelocityFactor);
+            if (delta < 0) {
+                motor.m_loLimit = angle;
+                motor.m_hiLimit = hi;
+            } else {
+                motor.m_loLimit = lo;
+                motor.m_hiLimit = angle;
+            }
+            motor.m_enableMotor = true;
+            targetReached = false;
+        }
+        reached = reached && targetReached;
+    }
+    return reached;
+}
+
+bool checkKeyframe(const Keyframe& keyframe, JointRange* const jointRanges[JointCount]) {
+    const double tolerance = angleTolerance;
+    bool arrived = true;
+    for (int t = 0; t < keyframe.targets.size(); ++t) {
+        btGeneric6DofConstraint* joint = jointRanges[keyframe.targets[t].joint]->constraint;
+        for (int axis = 0; axis < 3; ++axis) {
+            btRotationalLimitMotor& motor = *joint->getRotationalLimitMotor(axis);
+            if (!motor.m_enableMotor)
+                continue;
+            // One-sided: an axis that has passed its target counts as arrived.
+            if (motor.m_targetVelocity >= 0) {
+                if (double(motor.m_hiLimit) - double(motor.m_currentPosition) < tolerance)
+                    lock(motor, motor.m_hiLimit);
+                else
+                    arrived = false;
+            } else {
+                if (double(motor.m_loLimit) - double(motor.m_currentPosition) > -tolerance)
+                    lock(motor, motor.m_loLimit);
+                else
+                    arrived = false;
+            }
+        }
+    }
+    return arrived;
+}
+
+bool beginAnimation(const Animation& animation, JointRange* const jointRanges[JointCount],
+                    int& keyframeIndex, float timeScale) {
+    const int count = animation.keyframes.size();
+    if (count == 0)
+        return true;
+    keyframeIndex = 0;
+    for (;;) {
+        if (!applyKeyframe(animation.keyframes[keyframeIndex], jointRanges, timeScale))
+            return false;
+        // The start never wraps, looping or not.
+        if (keyframeIndex + 1 >= count)
+            return true;
+        ++keyframeIndex;
+    }
+}
+
+bool advanceAnimation(const Animation& animation, JointRange* const jointRanges[JointCount],
+                      int& keyframeIndex, float timeScale) {
+    const int count = animation.keyframes.size();
+    if (count == 0 || keyframeIndex < 0 || keyframeIndex >= count)
+        return true;
+    for (int applied = 0;;) {
+        if (!checkKeyframe(animation.keyframes[keyframeIndex], jointRanges))
+            return false;
+        int next = keyframeIndex + 1;
+        if (next >= count) {
+            if (!animation.loop)
+                return true;
+            next = 0;
+        }
+        keyframeIndex = next;
+        const bool reached = applyKeyframe(animation.keyframes[next], jointRanges, timeScale);
+        // At most one pass through the animation per call, so that a looping animation whose
+        // keyframes are all reached at once goes on at the next substep instead of spinning.
+        if (++applied == count)
+            return false;
+        if (!reached)
+            return false;
+    }
+}

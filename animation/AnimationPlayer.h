@@ -1,0 +1,30 @@
+#pragma once
+
+#include <LinearMath/btScalar.h>
+
+#include "animation/Animation.h"
+#include "ragdoll/RagDoll.h"
+
+// An axis closer than this to its target (5 degrees) counts as arrived.
+constexpr float angleTolerance = 0.08726646f;
+
+// The value written into a rotational motor's m_maxMotorForce for an animation force.
+btScalar motorForceSetting(float force);
+
+// Sets the joints' limits and motors for one keyframe. True when every target was reached
+// already, so that nothing was set moving.
+bool applyKeyframe(const Keyframe& keyframe, JointRange* const jointRanges[JointCount],
+                   float timeScale);
+
+// Locks every listed axis that has arrived at its target; true when all have arrived.
+bool checkKeyframe(const Keyframe& keyframe, JointRange* const jointRanges[JointCount]);
+
+// Applies the first keyframe, and each following one as long as the previous one was reached at
+// once. True when the animation has nothing left to do.
+bool beginAnimation(const Animation& animation, JointRange* const jointRanges[JointCount],
+                    int& keyframeIndex, float timeScale);
+
+// The step of one simulation substep: moves on when the current keyframe has been reached,
+// applying at most as many keyframes as the animation has. True when the animation has ended.
+bool advanceAnimation(const Animation& animation, JointRange* const jointRanges[JointCount],
+                      int& keyframeIndex, float timeScale);

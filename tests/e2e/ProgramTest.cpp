@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "scene/KeyHelp.h"
+#include "tests/support/ProgramUnderTest.h"
+
+namespace {
+
+// The scene at start: ground, stairs, bench and the figures that the set-up spawns.
+int bodiesAtStart(const LoadedDump& dump) {
+    return int(dump.bodies.size());
+}
+
+long long fileSize(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? (long long)info.st_size : -1;
+}
+
+std::string readAll(const std::string& path) {
+    return ProgramUnderTest::run("cat '" + path + "'");
+}
+
+TEST(Program, PrintsTheKeyHelpOnceBeforeAnythingElse) {
+    ProgramUnderTest program;
+    program.waitForWindow();
+    program.key("q");
+    ASSERT_EQ(program.waitForExit(), 0);
+    const std::string out = program.stdoutText();
+    const std::string help = keyHelpText();
+    ASSERT_EQ(out.rfind(help, 0), 0u) << out;
+    EXPECT_EQ(out.find(help, 1), std::string::npos) << "the key help is printed twice";
+}
+
+TEST(Program, OpensItsTitledWindowAt640By480) {
+    ProgramUnderTest program;
+    const unsigned long window = program.waitForWindow();
+    const std::string geometry =
+        ProgramUnderTest::run("xdotool getwindowgeometry " + std::to_string(window));
+    EXPECT_NE(geometry.find("Geometry: 640x480"), std::string::npos) << geometry;
+    const std::string name =
+        ProgramUnderTest::run("xdotool getwindowname " + std::to_string(window));
+    EXPECT_EQ(name, "Joint 6DOF - Sequencial Impulse Solver\n");
+}
+
+TEST(Program, QuitKeyEndsWithStatusZero) {
+    ProgramUnderTest program;
+    program.waitForWindow();
+    program.key("q");
+    EXPECT_EQ(program.waitForExit(), 0);
+}
+
+TEST(Program, ClosingTheWindowEndsWithStatusZero) {
+    ProgramUnderTest program;
+    program.waitForWindow();
+    program.closeWindow();
+    EXPECT_EQ(program.waitForExit(), 0);
+    EXPECT_EQ(program.stderrText(), "");
+}
+
+TEST(Program, DumpKeyWritesAWorldTheLibraryReadsBackAndASecondDumpReplacesIt) {
+    ProgramUnderTest program;
+    program.waitForWindow();
+    const LoadedDump first = program.dump();
+    ASSERT_TRUE(first.loaded);
+    // Ground, 23 stair pieces in one compound, bench, and eleven bodies per figure.
+    EXPECT_GE(bodiesAtStart(first), 3);
+    EXPECT_EQ((bodiesAtStart(first) - 3) % 11, 0);
+    EXPECT_EQ(first.bodies[0].mass, 0.f);
+
+    const LoadedDump second = program.dump();
+    ASSERT_TRUE(second.loaded) << "the second dump did not replace the first";
+    EXPECT_EQ(second.bodies.size(), first.bodies.size());
+    const std::string listing = ProgramUnderTest::run("ls -A '" + program.folder() + "'");
+    EXPECT_EQ(listing, "stderr.txt\nstdout.txt\ntestFile.bullet\n");
+    program.key("q");
+    EXPECT_EQ(program.waitForExit(), 0);
+}
+
+// Root ignores folder permissions, so the write is made to fail with the file-size limit.
+TEST(Program, AFailedDumpKeepsThePreviousFileAndSaysWhy) {
+    ProgramUnderTest program(ProgramUnderTest::Options{{}, true});
+    program.waitForWindow();
+    const LoadedDump first = program.dump();
+    ASSERT_TRUE(first.loaded);
+    const long long size = fileSize(program.dumpPath());
+    const std::string before = readAll(program.dumpPath());
+
+    const rlimit limit{rlim_t(size / 2), rlim_t(size / 2)};
+    ASSERT_EQ(::prlimit(program.pid(), RLIMIT_FSIZE, &limit, nullptr), 0);
+    program.key("equal");
+    for (int i = 0; i < 200 && program.stderrText().empty(); ++i)
+        ProgramUnderTest::pause(0.05);
+
+    EXPECT_EQ(program.stderrText(),
+              "joint6dof: cannot write the world dump \"testFile.bullet\": File too large\n");
+    EXPECT_TRUE(program.running()) << "the program must go on after a failed dump";
+    EXPECT_EQ(readAll(program.dumpPath()), before);
+    EXPECT_TRUE(readWorldDumpFile(program.dumpPath()).loaded);
+    const std::string listing = ProgramUnderTest::run("ls -A '" + program.folder() + "'");
+    EXPECT_EQ(listing, "stderr.txt\nstdout.txt\ntestFile.bullet\n") << "a partial file was left";
+
+    program.key("q");
+    EXPECT_EQ(program.waitForExit(), 0);
+}
+
+TEST(Program, ArgumentsGlutDoesNotKnowChangeNothing) {
+    ProgramUnderTest program(ProgramUnderTest::Options{{"--no-such-option", "extra"}, false});
+    program.waitForWindow();
+    EXPECT_TRUE(program.dump().loaded);
+    program.key("q");
+    EXPECT_EQ(program.waitForExit(), 0);
+}
+
+}  // namespace
