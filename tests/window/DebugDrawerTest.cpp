@@ -23,8 +23,8 @@ struct JointScene : SceneInWindow {
     JointScene() {
         sceneDebugDrawer.setDebugMode(0);
         stage.debugMode |= btIDebugDraw::DBG_NoHelpText;
-        btRigidBody* a = addBox(btVector3(0.1f, 0.1f, 0.1f), btVector3(-1, 5, 0), 1);
-        btRigidBody* b = addBox(btVector3(0.1f, 0.1f, 0.1f), btVector3(1, 5, 0), 1);
+        btRigidBody* a = addBox(btVector3(0.1f, 0.1f, 0.1f), btVector3(-1, 5, -40), 1);
+        btRigidBody* b = addBox(btVector3(0.1f, 0.1f, 0.1f), btVector3(1, 5, -40), 1);
         btTransform inA, inB;
         inA.setIdentity();
         inA.setOrigin(btVector3(1, 0, 0));
@@ -35,7 +35,7 @@ struct JointScene : SceneInWindow {
         joint->setAngularUpperLimit(btVector3(0.5f, 0.5f, 0.5f));
         joint->setDbgDrawSize(1);  // the library's default draws frames of 0.05 units
         world()->addConstraint(joint, true);
-        stage.cameraTarget = btVector3(0, 5, 0);
+        stage.cameraTarget = btVector3(0, 5, -40);
         stage.viewDistance = 4;
         stage.elevation = 20;
         stage.azimuth = 0;
@@ -64,16 +64,19 @@ TEST(DebugDrawer, AfterAnAsciiKeyTheJointsFramesAndLimitsAppearInTheFrame) {
     EXPECT_GT(changed, 100);
     EXPECT_GT(red, 20) << "the joint frame's red x axis";
 
-    // The same lines, caught as primitives: lines only, around the joint.
+    // The same lines, caught as primitives around the joint (away from any figure's joints).
     gl_window::useWorldWindow();
-    glTranslatef(0, -5, 0);
+    glTranslatef(0, -5, 40);
     const auto primitives = gl_window::feedback([&] { scene.world()->debugDrawWorld(); });
-    ASSERT_GT(primitives.size(), 10u);
+    int nearJoint = 0;
     for (const Primitive& p : primitives) {
         EXPECT_EQ(p.kind, Primitive::Line);
+        bool near = true;
         for (const btVector3& v : p.vertices)
-            EXPECT_LT(gl_window::toWorld(v).length(), 3);
+            near = near && gl_window::toWorld(v).length() < 3;
+        nearJoint += near;
     }
+    EXPECT_GT(nearJoint, 10);
 }
 
 TEST(DebugDrawer, LinesPointsAndTrianglesAreDrawnAsGiven) {

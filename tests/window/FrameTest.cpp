@@ -43,6 +43,9 @@ protected:
 
 TEST_F(Frame, TheClearColourFillsTheSkyAndTheOverlayIsTheOnlyTextOnIt) {
     scene.stage.debugMode |= btIDebugDraw::DBG_NoHelpText;
+    // Away from the stairs, the bench and the figures: ground up to the horizon, then sky.
+    scene.stage.cameraTarget = btVector3(0, 0, -100);
+    scene.stage.azimuth = 180;
     const Picture quiet = scene.frame();
     EXPECT_EQ(countNotClear(quiet, 0, 60), 0) << "the sky above the scene";
     EXPECT_GT(countNotClear(quiet, 240, 480), 640 * 200) << "the ground below it";
@@ -92,7 +95,8 @@ TEST_F(Frame, WithoutAWorldNothingIsDrawnNotEvenTheOverlay) {
 
 TEST_F(Frame, ABoxCastsAShadowOnTheGroundUntilGTurnsShadowsOff) {
     ASSERT_TRUE(scene.stage.shadowsEnabled) << "the scene set-up turns shadows on";
-    scene.stage.debugMode |= btIDebugDraw::DBG_NoHelpText;
+    // No text and no debug lines, which 'g' would switch on.
+    scene.stage.debugMode = btIDebugDraw::DBG_NoHelpText;
     scene.lookDownAt(0, 0, 30);
     scene.addBox(btVector3(1, 1, 1), btVector3(0, 3, 0));
     // The lights are placed under the previous frame's view: one frame to settle them.
