@@ -1,6 +1,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include "ragdoll/RagDoll.h"
 #include "render/GLDebugDrawer.h"
 #include "render/GL_ShapeDrawer.h"
 #include "tests/window/GlWindow.h"
@@ -130,6 +131,45 @@ TEST_F(Frame, ABoxCastsAShadowOnTheGroundUntilGTurnsShadowsOff) {
     scene.stage.onKey('g', 0, 0);
     EXPECT_FALSE(scene.stage.shadowsEnabled);
     EXPECT_EQ(darker(scene.frame(), plain), 0);
+}
+
+// Counts the pixels that the shadows make at least twice as dark.
+int shadowedPixels(const Picture& shadowed, const Picture& plain) {
+    int n = 0;
+    for (size_t i = 0; i < shadowed.rgb.size(); i += 3) {
+        const int a = shadowed.rgb[i] + shadowed.rgb[i + 1] + shadowed.rgb[i + 2];
+        const int b = plain.rgb[i] + plain.rgb[i + 1] + plain.rgb[i + 2];
+        n += a * 2 < b;
+    }
+    return n;
+}
+
+TEST_F(Frame, TheStandingFigureCastsAShadowBesideItsFeet) {
+    ASSERT_GT(scene.stage.ragdolls.size(), 0) << "the set-up spawns the first figure";
+    for (int i = 0; i < 90; ++i)
+        scene.stage.advanceWorld(RagdollStage::kMaxFrameMicros);
+    scene.stage.debugMode = btIDebugDraw::DBG_NoHelpText;
+    const btVector3 pelvis =
+        scene.stage.ragdolls[0]->bodies[Pelvis]->getWorldTransform().getOrigin();
+    scene.lookDownAt(pelvis.x(), pelvis.z(), 25);
+    scene.frame();
+    const Picture shadowed = scene.frame();
+    // The pelvis stands about 5 above the ground: its shadow falls about 2.5 towards +x, +z.
+    const Pixel besideFeet = project(btVector3(pelvis.x() + 2.4f, 0, pelvis.z() + 2.4f));
+    const Pixel awayFromIt = project(btVector3(pelvis.x() - 4, 0, pelvis.z() - 4));
+    scene.stage.shadowsEnabled = false;
+    const Picture plain = scene.frame();
+    EXPECT_GT(shadowedPixels(shadowed, plain), 150);
+    int darkNearFeet = 0;
+    for (int dy = -6; dy <= 6; ++dy) {
+        for (int dx = -6; dx <= 6; ++dx) {
+            const int x = besideFeet.x + dx, y = besideFeet.y + dy;
+            darkNearFeet += shadowed.at(x, y).brightness() * 2 < plain.at(x, y).brightness();
+        }
+    }
+    EXPECT_GT(darkNearFeet, 5);
+    EXPECT_EQ(shadowed.at(awayFromIt.x, awayFromIt.y).brightness(),
+              plain.at(awayFromIt.x, awayFromIt.y).brightness());
 }
 
 // The shadowed pass draws unlit in the object's colour times 0.3, so it shows the colour table.
