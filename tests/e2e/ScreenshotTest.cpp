@@ -54,16 +54,31 @@ bool unclampedOrange(const Colour& c) {
     return c.g > 20 && c.r * 10 >= c.g * 13 && c.r * 10 <= c.g * 16 && near(c.b * 2, c.g, 6);
 }
 
-// Waits until the window shows a frame with the overlay (the first frames may still be black).
-Picture waitForFrame(ProgramUnderTest& program) {
+// Grabs the window until a picture passes `shows` (or 20 s have passed) and returns the last.
+Picture waitFor(ProgramUnderTest& program, const std::function<bool(const Picture&)>& shows) {
     Picture picture;
     for (int i = 0; i < 200; ++i) {
         picture = grabWindow(program.window());
-        if (!picture.empty() && count(picture, 0, 140, textInk) > 300)
+        if (!picture.empty() && shows(picture))
             break;
         ProgramUnderTest::pause(0.1);
     }
     return picture;
+}
+
+// The first frame with the overlay (the window may show nothing before the first frame).
+Picture waitForFrame(ProgramUnderTest& program) {
+    return waitFor(program, [](const Picture& p) { return count(p, 0, 140, textInk) > 300; });
+}
+
+int brightenedPixels(const Picture& before, const Picture& after) {
+    int n = 0;
+    for (int y = 140; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            n += before.at(x, y).brightness() * 2 < after.at(x, y).brightness();
+        }
+    }
+    return n;
 }
 
 void keep(const Picture& picture, ProgramUnderTest& program, const std::string& name) {
@@ -92,24 +107,19 @@ TEST(Screenshot, TheStartViewShowsTheSceneTheTextAndShadows) {
     // 'g' turns the shadows off: the shadowed pixels brighten and only the bench's shaded sides
     // keep the unlit colour.
     program.key("g");
-    ProgramUnderTest::pause(0.5);
-    const Picture unshadowed = grabWindow(program.window());
+    const Picture unshadowed =
+        waitFor(program, [&](const Picture& p) { return brightenedPixels(start, p) > 300; });
     keep(unshadowed, program, "no-shadows.png");
-    int brightened = 0;
-    for (int y = 140; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            brightened += start.at(x, y).brightness() * 2 < unshadowed.at(x, y).brightness();
-        }
-    }
-    EXPECT_GT(brightened, 300) << "the shadows of the figure, the stairs and the bench";
+    EXPECT_GT(brightenedPixels(start, unshadowed), 300)
+        << "the shadows of the figure, the stairs and the bench";
     const int shaded = count(unshadowed, 140, 480, unclampedOrange);
     EXPECT_GT(count(start, 140, 480, unclampedOrange), shaded + 300);
     EXPECT_GT(shaded, 40) << "the bench's sides";
 
     // 'h' hides the text and leaves the scene.
     program.key("h");
-    ProgramUnderTest::pause(0.5);
-    const Picture quiet = grabWindow(program.window());
+    const Picture quiet =
+        waitFor(program, [](const Picture& p) { return count(p, 0, 140, textInk) < 20; });
     keep(quiet, program, "no-text.png");
     EXPECT_LT(count(quiet, 0, 140, textInk), 20);
     EXPECT_GT(count(quiet, 60, 300, magenta), 2000);
@@ -120,8 +130,8 @@ TEST(Screenshot, WireframeModeShowsTheDebugDrawingInsteadOfTheSolids) {
     program.waitForWindow();
     waitForFrame(program);
     program.key("w");
-    ProgramUnderTest::pause(0.5);
-    const Picture wire = grabWindow(program.window());
+    const Picture wire =
+        waitFor(program, [](const Picture& p) { return count(p, 0, 480, magenta) == 0; });
     keep(wire, program, "wireframe.png");
     EXPECT_EQ(count(wire, 300, 480, lightSquare) + count(wire, 300, 480, greySquare), 0)
         << "no solid ground";
