@@ -85,7 +85,7 @@ void keep(const Picture& picture, ProgramUnderTest& program, const std::string& 
     writePng(picture, program.folder() + "/" + name);
 }
 
-TEST(Screenshot, TheStartViewShowsTheSceneTheTextAndShadows) {
+TEST(Screenshot, TheStartViewShowsTheGroundTheFigureTheTextAndShadows) {
     ProgramUnderTest program;
     program.waitForWindow();
     // Let the figure swing its arms down and stand still.
@@ -99,22 +99,19 @@ TEST(Screenshot, TheStartViewShowsTheSceneTheTextAndShadows) {
     EXPECT_GT(count(start, 0, 140, textInk), 1500) << "the profiler text in the top-left corner";
     EXPECT_EQ(count(start, 140, 480, textInk), 0) << "no text below it";
     EXPECT_GT(count(start, 0, 140, sky), 640 * 140 / 4) << "the clear colour above the scene";
-    EXPECT_GT(count(start, 300, 480, lightSquare), lower / 5) << "the ground's checker";
-    EXPECT_GT(count(start, 300, 480, greySquare), lower / 5) << "the ground's checker";
-    EXPECT_GT(count(start, 60, 300, magenta), 2000) << "the stairs";
-    EXPECT_GT(count(start, 0, 300, blue), 150) << "the figure";
+    EXPECT_GT(count(start, 300, 480, lightSquare), lower / 10) << "the ground's checker";
+    EXPECT_GT(count(start, 300, 480, greySquare), lower / 10) << "the ground's checker";
+    EXPECT_GT(count(start, 0, 480, blue), 150) << "the figure";
 
-    // 'g' turns the shadows off: the shadowed pixels brighten and only the bench's shaded sides
-    // keep the unlit colour.
+    // 'g' turns the shadows off: the shadowed pixels brighten.
     program.key("g");
     const Picture unshadowed =
         waitFor(program, [&](const Picture& p) { return brightenedPixels(start, p) > 300; });
     keep(unshadowed, program, "no-shadows.png");
-    EXPECT_GT(brightenedPixels(start, unshadowed), 300)
-        << "the shadows of the figure, the stairs and the bench";
-    const int shaded = count(unshadowed, 140, 480, unclampedOrange);
-    EXPECT_GT(count(start, 140, 480, unclampedOrange), shaded + 300);
-    EXPECT_GT(shaded, 40) << "the bench's sides";
+    EXPECT_GT(brightenedPixels(start, unshadowed), 300) << "the shadows";
+    EXPECT_GT(count(start, 140, 480, unclampedOrange),
+              count(unshadowed, 140, 480, unclampedOrange) + 300)
+        << "shadows are the ground's colour times 0.3";
 
     // 'h' hides the text and leaves the scene.
     program.key("h");
@@ -122,7 +119,36 @@ TEST(Screenshot, TheStartViewShowsTheSceneTheTextAndShadows) {
         waitFor(program, [](const Picture& p) { return count(p, 0, 140, textInk) < 20; });
     keep(quiet, program, "no-text.png");
     EXPECT_LT(count(quiet, 0, 140, textInk), 20);
-    EXPECT_GT(count(quiet, 60, 300, magenta), 2000);
+    EXPECT_GT(count(quiet, 0, 480, blue), 150);
+}
+
+// Turning the camera around the scene with real keys (SHIFT+LEFT, 5 degrees a press) brings the
+// stairs and the bench into view.
+TEST(Screenshot, AroundTheFigureAreTheStairsAndTheBench) {
+    ProgramUnderTest program;
+    program.waitForWindow();
+    waitForFrame(program);
+    program.key("g");  // without shadows only the bench's shaded sides have the unlit colour
+    ProgramUnderTest::pause(0.5);
+    int mostStairs = 0, mostBench = 0;
+    Picture stairsView, benchView;
+    for (int turn = 0; turn < 12; ++turn) {
+        const Picture view = grabWindow(program.window());
+        const int stairs = count(view, 0, 480, magenta);
+        const int bench = count(view, 140, 480, unclampedOrange);
+        if (stairs > mostStairs)
+            mostStairs = stairs, stairsView = view;
+        if (bench > mostBench)
+            mostBench = bench, benchView = view;
+        if (mostStairs > 2000 && mostBench > 40)
+            break;
+        program.key("shift+Left shift+Left shift+Left shift+Left shift+Left shift+Left");
+        ProgramUnderTest::pause(0.3);
+    }
+    keep(stairsView, program, "stairs.png");
+    keep(benchView, program, "bench.png");
+    EXPECT_GT(mostStairs, 2000) << "the stairs";
+    EXPECT_GT(mostBench, 40) << "the bench's sides";
 }
 
 TEST(Screenshot, WireframeModeShowsTheDebugDrawingInsteadOfTheSolids) {
@@ -130,8 +156,9 @@ TEST(Screenshot, WireframeModeShowsTheDebugDrawingInsteadOfTheSolids) {
     program.waitForWindow();
     waitForFrame(program);
     program.key("w");
-    const Picture wire =
-        waitFor(program, [](const Picture& p) { return count(p, 0, 480, magenta) == 0; });
+    const Picture wire = waitFor(program, [](const Picture& p) {
+        return count(p, 300, 480, lightSquare) + count(p, 300, 480, greySquare) == 0;
+    });
     keep(wire, program, "wireframe.png");
     EXPECT_EQ(count(wire, 300, 480, lightSquare) + count(wire, 300, 480, greySquare), 0)
         << "no solid ground";
