@@ -26,7 +26,7 @@ const Shot kShots[] = {
     {"start.png", "the start view", {}, 2.0},
     {"debug-drawing.png", "the physics library's debug drawing ('w')", {"w"}, 2.0},
     {"walking.png", "the figure walking (F5)", {"F5"}, 5.0},
-    {"sitting.png", "the figure sitting on the bench (F1)", {"F1"}, 6.0},
+    {"sitting.png", "the figure sitting down (F1)", {"F1"}, 6.0},
 };
 
 }  // namespace
