@@ -205,6 +205,10 @@ TEST_F(ShapeDrawer, CapsulesAndHullsAreDrawnFromTheHullCache) {
     ASSERT_EQ(drawer.hullCaches.size(), 1);
     EXPECT_EQ(capsule.getUserPointer(), drawer.hullCaches[0]);
     EXPECT_EQ(triangles(primitives), drawer.hullCaches[0]->hull.numTriangles());
+    // Its shadow is extruded from the same hull's edges.
+    const auto walls = shadow(capsule, btVector3(0.3f, -2, 0.1f));
+    EXPECT_FALSE(walls.empty());
+    EXPECT_EQ(drawer.hullCaches.size(), 1);
 
     // A hull without a polyhedron uses the cache too; with one, it draws the polyhedron's faces.
     const btVector3 corners[8] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
@@ -254,6 +258,22 @@ TEST_F(ShapeDrawer, WireframeModeDrawsNoConvexShape) {
     btSphereShape sphere(1);
     EXPECT_TRUE(draw(box, at(btVector3(0, 0, 0)), btIDebugDraw::DBG_DrawWireframe).empty());
     EXPECT_TRUE(draw(sphere, at(btVector3(0, 0, 0)), btIDebugDraw::DBG_DrawWireframe).empty());
+}
+
+TEST_F(ShapeDrawer, APlaneIsTwoLinesThroughItsPointNearestTheOrigin) {
+    btStaticPlaneShape plane(btVector3(0, 1, 0), 2);
+    const auto lines = draw(plane, at(btVector3(0, 0, 0)));
+    ASSERT_EQ(lines.size(), 2u);
+    for (const Primitive& line : lines) {
+        ASSERT_EQ(line.kind, Primitive::Line);
+        const btVector3 a = gl_window::toWorld(line.vertices[0]);
+        const btVector3 b = gl_window::toWorld(line.vertices[1]);
+        EXPECT_NEAR(a.y(), 2, 1e-2);
+        EXPECT_NEAR(b.y(), 2, 1e-2);
+        // 200 units long, cut by the feedback box of +-10; through (0, 2, 0).
+        EXPECT_NEAR((a + b).length(), 4, 0.05);
+        EXPECT_GT(a.distance(b), 19.9f);
+    }
 }
 
 // The side walls of the shadow run along the edges between faces that face the light and faces
