@@ -26,7 +26,12 @@ void DemoApplication::placeCamera() {
     glLoadIdentity();
 
     cameraPosition = orbitEye(viewOf(*this));
-    if (screenWidth == 0 && screenHeight == 0) return;
+    if (screenWidth == 0 && screenHeight == 0) {
+        // No window size yet: only the identity projection, but drawing still goes to the
+        // model-view matrix as after every other placement.
+        glMatrixMode(GL_MODELVIEW);
+        return;
+    }
 
     const float aspect = aspectRatio(screenWidth, screenHeight);
     if (orthographic) {
@@ -55,28 +60,32 @@ btVector3 DemoApplication::rayToPixel(int x, int y) const {
 
 void DemoApplication::turnLeft() {
     double value = double(azimuth) - 5;
-    if (value < 0) value += 360;
+    if (value < 0)
+        value += 360;
     azimuth = float(value);
     placeCamera();
 }
 
 void DemoApplication::turnRight() {
     double value = double(azimuth) + 5;
-    if (value >= 360) value -= 360;
+    if (value >= 360)
+        value -= 360;
     azimuth = float(value);
     placeCamera();
 }
 
 void DemoApplication::tiltUp() {
     double value = double(elevation) + 5;
-    if (value >= 360) value -= 360;
+    if (value >= 360)
+        value -= 360;
     elevation = float(value);
     placeCamera();
 }
 
 void DemoApplication::tiltDown() {
     double value = double(elevation) - 5;
-    if (value < 0) value += 360;
+    if (value < 0)
+        value += 360;
     elevation = float(value);
     placeCamera();
 }
@@ -84,7 +93,8 @@ void DemoApplication::tiltDown() {
 void DemoApplication::zoomIn() {
     viewDistance = float(double(viewDistance) - double(zoomStep));
     placeCamera();
-    if (viewDistance < 0.1f) viewDistance = 0.1f;
+    if (viewDistance < 0.1f)
+        viewDistance = 0.1f;
 }
 
 void DemoApplication::zoomOut() {
@@ -94,11 +104,20 @@ void DemoApplication::zoomOut() {
 
 void DemoApplication::handleSpecialKey(int key, int, int) {
     switch (key) {
-        case GLUT_KEY_UP: tiltUp(); break;
-        case GLUT_KEY_DOWN: tiltDown(); break;
-        case GLUT_KEY_PAGE_UP: zoomIn(); break;
-        case GLUT_KEY_PAGE_DOWN: zoomOut(); break;
-        default: break;
+        case GLUT_KEY_UP:
+            tiltUp();
+            break;
+        case GLUT_KEY_DOWN:
+            tiltDown();
+            break;
+        case GLUT_KEY_PAGE_UP:
+            zoomIn();
+            break;
+        case GLUT_KEY_PAGE_DOWN:
+            zoomOut();
+            break;
+        default:
+            break;
     }
     glut_session::postRedisplay();
 }

@@ -1,0 +1,137 @@
+#include "tests/e2e/StageSession.h"
+
+#include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
+#include <LinearMath/btMatrix3x3.h>
+
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+
+#include "app/CameraMath.h"
+#include "scene/Heading.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+float angleBetween(float a, float b) {
+    float d = std::fmod(a - b, 360.f);
+    if (d > 180)
+        d -= 360;
+    if (d <= -180)
+        d += 360;
+    return d;
+}
+
+StageSession::StageSession() {
+    program.waitForWindow();
+    // The first figure falls from its spawn height and stands: wait until its pelvis is down
+    // and at rest.
+    dumpUntil(
+        [](const LoadedDump& d) {
+            if (figureCount(d) < 1)
+                return false;
+            const DumpedBody& pelvis = body(d, 0, Pelvis);
+            return pelvis.position.y() < 5.5f && pelvis.linearVelocity.length() < 0.3f;
+        },
+        30);
+}
+
+LoadedDump StageSession::dump() {
+    LoadedDump read = program.dump(30);
+    if (!read.loaded)
+        throw std::runtime_error("no world dump arrived");
+    return read;
+}
+
+LoadedDump StageSession::dumpUntil(const std::function<bool(const LoadedDump&)>& done,
+                                   double timeoutSeconds) {
+    const auto start = Clock::now();
+    LoadedDump read = dump();
+    while (!done(read) && secondsSince(start) < timeoutSeconds) {
+        ProgramUnderTest::pause(0.1);
+        read = dump();
+    }
+    return read;
+}
+
+void StageSession::pause() {
+    if (isPaused)
+        return;
+    program.key("i");
+    isPaused = true;
+}
+
+void StageSession::resume() {
+    if (!isPaused)
+        return;
+    program.key("i");
+    isPaused = false;
+}
+
+StageSession::View StageSession::view(int figure) {
+    pause();
+    // Four '-' bring the shot speed from 40 to 0; four '+' restore it.
+    program.key("minus minus minus minus");
+    program.click(3, kWidth / 2, kHeight / 2);
+    program.key("plus plus plus plus");
+    const LoadedDump read = dump();
+    View seen;
+    seen.eye = read.bodies.back().position;
+    seen.target = body(read, figure, Spine).position;
+    const btVector3 offset = seen.eye - seen.target;
+    seen.distance = offset.length();
+    seen.elevation = float(std::asin(offset.y() / seen.distance) * 180 / M_PI);
+    float azimuth = float(std::atan2(-offset.x(), -offset.z()) * 180 / M_PI);
+    if (azimuth < 0)
+        azimuth += 360;
+    seen.azimuth = azimuth;
+    return seen;
+}
+
+std::pair<int, int> StageSession::pixelOf(const View& view, const btVector3& point) {
+    const btVector3 up(0, 1, 0);
+    const btVector3 forward = (view.target - view.eye).normalized();
+    const btVector3 horizontal = forward.cross(up).normalized();
+    const btVector3 vertical = horizontal.cross(forward).normalized();
+    const btVector3 d = point - view.eye;
+    const float along = d.dot(forward);
+    const float aspect = aspectRatio(kWidth, kHeight);
+    const float u = 0.5f + d.dot(horizontal) / along / (2 * aspect);
+    const float v = 0.5f - d.dot(vertical) / along / 2;
+    return {int(std::lround(u * kWidth)), int(std::lround(v * kHeight))};
+}
+
+int StageSession::bodyIndex(const LoadedDump& dump, int figure, BodyPart part) {
+    int capsules = 0;
+    const int wanted = figure * BodyPartCount + part;
+    for (size_t i = 0; i < dump.bodies.size(); ++i) {
+        if (dump.bodies[i].shapeType != CAPSULE_SHAPE_PROXYTYPE)
+            continue;
+        if (capsules == wanted)
+            return int(i);
+        ++capsules;
+    }
+    throw std::runtime_error("the dump has no figure " + std::to_string(figure));
+}
+
+const DumpedBody& StageSession::body(const LoadedDump& dump, int figure, BodyPart part) {
+    return dump.bodies[bodyIndex(dump, figure, part)];
+}
+
+int StageSession::figureCount(const LoadedDump& dump) {
+    int capsules = 0;
+    for (const DumpedBody& b : dump.bodies)
+        capsules += b.shapeType == CAPSULE_SHAPE_PROXYTYPE;
+    return capsules / BodyPartCount;
+}
+
+float StageSession::headingDegrees(const DumpedBody& body) {
+    return headingOf(btMatrix3x3(body.rotation)) * kRadiansToDegrees;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "ragdoll/RagDoll.h"
+#include "tests/support/ProgramUnderTest.h"
+
+// The real program with its window open and its first figure standing, read through world dumps.
+class StageSession {
+public:
+    // The camera as the program placed it, read from a box shot at speed 0 while paused: such a
+    // box stays exactly where the eye was.
+    struct View {
+        btVector3 eye;
+        btVector3 target;     // the Spine of the followed figure
+        float azimuth = 0;    // degrees in [0, 360)
+        float elevation = 0;  // degrees
+        float distance = 0;
+    };
+
+    StageSession();
+
+    ProgramUnderTest program;
+
+    // A dump that has been read back; fails the test (throws) when none arrives.
+    LoadedDump dump();
+    // Dumps again and again until `done` holds or the time-out passes; returns the last dump.
+    LoadedDump dumpUntil(const std::function<bool(const LoadedDump&)>& done, double timeoutSeconds);
+
+    // 'i': the world stops stepping (the window still redraws and the keys still work).
+    void pause();
+    void resume();
+    bool paused() const { return isPaused; }
+
+    // Reads the camera that follows figure `figure` (pauses the world if it runs; leaves it
+    // paused). Adds one motionless box at the eye to the world.
+    View view(int figure);
+
+    // The pixel (x, y) of the window over a world point, for the view.
+    static std::pair<int, int> pixelOf(const View& view, const btVector3& point);
+
+    // Index into the dump's bodies of a figure's body part: figures are found by their runs of
+    // eleven capsules, in spawn order.
+    static int bodyIndex(const LoadedDump& dump, int figure, BodyPart part);
+    static const DumpedBody& body(const LoadedDump& dump, int figure, BodyPart part);
+    static int figureCount(const LoadedDump& dump);
+    // The figure's heading (its turn about the vertical axis), in degrees.
+    static float headingDegrees(const DumpedBody& body);
+
+    static constexpr int kWidth = 640;
+    static constexpr int kHeight = 480;
+
+private:
+    bool isPaused = false;
+};
+
+// Difference of two angles in degrees, in (-180, 180].
+float angleBetween(float a, float b);
