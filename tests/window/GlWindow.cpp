@@ -11,17 +11,18 @@ void open() {
     if (opened)
         return;
     opened = true;
-    int argc = 1;
-    char name[] = "window_tests";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
+    // Other tests in the process may have started GLUT already; this window is our own anyway.
+    if (glutGet(GLUT_INIT_STATE) != 1) {
+        int argc = 1;
+        char name[] = "window_tests";
+        char* argv[] = {name, nullptr};
+        glutInit(&argc, argv);
+    }
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
     glutInitWindowPosition(0, 0);
     glutInitWindowSize(kWidth, kHeight);
     glutCreateWindow("window tests");
     glutDisplayFunc([] {});
-    for (int i = 0; i < 20; ++i)
-        glutMainLoopEvent();
     GLint stencilBits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
     if (stencilBits == 0)
