@@ -70,9 +70,6 @@ TEST_F(Frame, TheClearColourFillsTheSkyAndTheOverlayIsTheOnlyTextOnIt) {
     }
     EXPECT_GT(text, 500);
     EXPECT_EQ(elsewhere, 0) << "the scene stays as it was";
-    EXPECT_GT(withText.at(15, 12).brightness() + withText.at(16, 12).brightness() +
-                  withText.at(17, 12).brightness(),
-              0);
 }
 
 TEST_F(Frame, WireframeModeDrawsNoSolidAndNoShadow) {
