@@ -1,0 +1,21 @@
+# The glyph image is rendered at build time from Debian's DejaVu Sans Mono (fonts-dejavu-core)
+# by tools/font_image.cpp, and compiled into the program.
+find_package(Freetype REQUIRED)
+
+set(JOINT6DOF_FONT_DIR "/usr/share/fonts/truetype/dejavu" CACHE PATH "Folder of DejaVu Sans Mono")
+set(JOINT6DOF_FONT_REGULAR "${JOINT6DOF_FONT_DIR}/DejaVuSansMono.ttf")
+set(JOINT6DOF_FONT_BOLD "${JOINT6DOF_FONT_DIR}/DejaVuSansMono-Bold.ttf")
+set(JOINT6DOF_FONT_SOURCE "${CMAKE_BINARY_DIR}/generated/FontBitmap.cpp")
+
+add_executable(font_image ${CMAKE_SOURCE_DIR}/tools/font_image.cpp)
+target_link_libraries(font_image PRIVATE Freetype::Freetype)
+target_compile_options(font_image PRIVATE ${JOINT6DOF_WARNINGS})
+
+add_custom_command(
+  OUTPUT ${JOINT6DOF_FONT_SOURCE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND font_image ${JOINT6DOF_FONT_REGULAR} ${JOINT6DOF_FONT_BOLD} ${JOINT6DOF_FONT_SOURCE}
+  DEPENDS font_image ${JOINT6DOF_FONT_REGULAR} ${JOINT6DOF_FONT_BOLD}
+  COMMENT "Rendering the glyph image"
+  VERBATIM)
+target_sources(joint6dof_core PRIVATE ${JOINT6DOF_FONT_SOURCE})

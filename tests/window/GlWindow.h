@@ -1,0 +1,79 @@
+#pragma once
+
+#include <GL/gl.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <vector>
+
+#include "scene/RagdollStage.h"
+#include "tests/support/Picture.h"
+
+// A real GL context: one 640 x 480 GLUT window (double-buffered, depth and stencil) on the
+// test's private X server, opened on first use and current for the whole test process. Frames
+// are read back from the back buffer, before any swap.
+namespace gl_window {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+void open();
+Picture backBuffer();
+void clear(float r, float g, float b);
+
+// The GL primitives that a drawing call produces, caught in feedback mode (nothing is
+// rasterised). Coordinates are window coordinates under the current matrices and viewport.
+struct Primitive {
+    enum Kind { Point, Line, Polygon } kind;
+    std::vector<btVector3> vertices;  // x, y window coordinates and z depth
+    std::vector<btVector3> colours;   // the vertices' colours (rgb)
+};
+template <typename Draw>
+std::vector<Primitive> feedback(Draw draw);
+std::vector<Primitive> parseFeedback(const std::vector<float>& buffer, int values);
+
+// Fixed matrices for feedback: an orthographic box of +-10 around the origin mapped onto a
+// 2000 x 2000 viewport, so that window x = 100 (world x + 10), y likewise, depth = (1 - z/10)/2.
+void useWorldWindow();
+btVector3 toWorld(const btVector3& window);
+
+}  // namespace gl_window
+
+template <typename Draw>
+std::vector<gl_window::Primitive> gl_window::feedback(Draw draw) {
+    std::vector<float> buffer(1 << 20);
+    glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    const int values = glRenderMode(GL_RENDER);
+    return parseFeedback(buffer, values);
+}
+
+// The program's stage with the camera left where a test puts it (the program's own camera
+// may follow the active figure).
+struct FixedCameraStage : RagdollStage {
+    void placeCamera() override { DemoApplication::placeCamera(); }
+};
+
+// The program's scene in a real window: set up as the program does, reshaped to the window.
+struct SceneInWindow {
+    SceneInWindow() {
+        gl_window::open();
+        stage.setupPhysics();
+        stage.initGraphics();
+        stage.onReshape(gl_window::kWidth, gl_window::kHeight);
+    }
+    btDiscreteDynamicsWorld* world() const {
+        return static_cast<btDiscreteDynamicsWorld*>(stage.dynamicsWorld);
+    }
+    // A frame as the paused program draws it (clear, debug drawing, renderFrame), read back.
+    Picture frame() {
+        stage.onDisplay();
+        glFinish();
+        return gl_window::backBuffer();
+    }
+    // Looks nearly straight down at (x, 0, z) from `distance` away.
+    void lookDownAt(float x, float z, float distance);
+    btRigidBody* addBox(const btVector3& halfExtents, const btVector3& position, float mass = 0);
+
+    FixedCameraStage stage;
+};
