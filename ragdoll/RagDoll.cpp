@@ -49,6 +49,8 @@ RagDoll::RagDoll(btDynamicsWorld* ownerWorld, const btVector3& positionOffset, b
             rotatedAt(row.originB * scale, row.rotationB), true);
         joint->setAngularLowerLimit(row.lower);
         joint->setAngularUpperLimit(row.upper);
+        // The library's default frame size for debug drawing shrank to 0.05; 0.3 shows the frames.
+        joint->setDbgDrawSize(0.3f);
         joints[index] = joint;
         world->addConstraint(joint, true);
     }

@@ -201,6 +201,8 @@ TEST_P(RigAtScale, JointsHaveTheirBodiesFramesAndRanges) {
         joint->getLinearUpperLimit(linearUpper);
         EXPECT_EQ(linearLower, btVector3(0, 0, 0));
         EXPECT_EQ(linearUpper, btVector3(0, 0, 0));
+        // Frames drawn large enough to show outside the capsules, whatever the scale.
+        EXPECT_EQ(joint->getDbgDrawSize(), 0.3f);
 
         // The record holds the full range; the motors hold the rest angle, switched off.
         const JointRange* range = figure.jointRanges[row.joint];
