@@ -49,7 +49,7 @@ RagDoll::RagDoll(btDynamicsWorld* ownerWorld, const btVector3& positionOffset, b
             rotatedAt(row.originB * scale, row.rotationB), true);
         joint->setAngularLowerLimit(row.lower);
         joint->setAngularUpperLimit(row.upper);
-        // The library's default frame size for debug drawing shrank to 0.05; 0.3 shows the frames.
+        // The library's default debug-drawing size shrank from 0.3 to 0.05: keep the larger frames.
         joint->setDbgDrawSize(0.3f);
         joints[index] = joint;
         world->addConstraint(joint, true);

@@ -201,7 +201,7 @@ TEST_P(RigAtScale, JointsHaveTheirBodiesFramesAndRanges) {
         joint->getLinearUpperLimit(linearUpper);
         EXPECT_EQ(linearLower, btVector3(0, 0, 0));
         EXPECT_EQ(linearUpper, btVector3(0, 0, 0));
-        // Frames drawn large enough to show outside the capsules, whatever the scale.
+        // Debug-drawn at 0.3 units, not the library's smaller default of 0.05.
         EXPECT_EQ(joint->getDbgDrawSize(), 0.3f);
 
         // The record holds the full range; the motors hold the rest angle, switched off.
