@@ -49,6 +49,8 @@ RagDoll::RagDoll(btDynamicsWorld* ownerWorld, const btVector3& positionOffset, b
             rotatedAt(row.originB * scale, row.rotationB), true);
         joint->setAngularLowerLimit(row.lower);
         joint->setAngularUpperLimit(row.upper);
+        // The library's default debug-drawing size shrank from 0.3 to 0.05: keep the larger frames.
+        joint->setDbgDrawSize(0.3f);
         joints[index] = joint;
         world->addConstraint(joint, true);
     }

@@ -3,6 +3,11 @@
 //
 // Usage: take_screenshots OUTPUT_FOLDER [FILE...]   (default: every picture)
 
+#include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
+#include <LinearMath/btMatrix3x3.h>
+
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,20 +18,145 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The first figure's pelvis: the first capsule of the dump (ground, stairs and bench come first).
+const DumpedBody* pelvisOf(const LoadedDump& dump) {
+    for (const DumpedBody& body : dump.bodies)
+        if (body.shapeType == CAPSULE_SHAPE_PROXYTYPE)
+            return &body;
+    return nullptr;
+}
+
+// Signed turn in radians about +y (counter-clockwise from above) from direction a to b, both in
+// the ground plane.
+float turnBetween(const btVector3& a, const btVector3& b) {
+    return std::atan2(a.z() * b.x() - a.x() * b.z(), a.x() * b.x() + a.z() * b.z());
+}
+
+// Waits until the first figure stands still on the ground (its pelvis at about 4.8).
+bool waitUntilStanding(ProgramUnderTest& program) {
+    const Clock::time_point start = Clock::now();
+    while (secondsSince(start) < 30) {
+        const LoadedDump dump = program.dump();
+        const DumpedBody* pelvis = pelvisOf(dump);
+        if (pelvis && pelvis->position.y() > 4.3f && pelvis->position.y() < 5.5f &&
+            pelvis->linearVelocity.length() < 0.3f)
+            return true;
+    }
+    return false;
+}
+
+// Steers the first figure with the arrow keys, reading it back through world dumps, until its
+// pelvis stands on the last of `goals` (ground plane, passed in order) with its back (its own +z)
+// along `back`. LEFT and RIGHT turn it, DOWN pushes it backward: it backs onto each goal.
+bool steerTo(ProgramUnderTest& program, const std::vector<btVector3>& goals, const btVector3& back,
+             double timeoutSeconds) {
+    const float kNear = 0.15f, kAimed = 0.25f, kSquare = 0.1f;
+    size_t goal = 0;
+    if (!waitUntilStanding(program))
+        return false;
+    const Clock::time_point start = Clock::now();
+    while (secondsSince(start) < timeoutSeconds) {
+        const LoadedDump dump = program.dump();
+        const DumpedBody* pelvis = pelvisOf(dump);
+        if (!pelvis)
+            return false;
+        btVector3 at = pelvis->position;
+        at.setY(0);
+        btVector3 facingBack = btMatrix3x3(pelvis->rotation) * btVector3(0, 0, 1);
+        facingBack.setY(0);
+        const btVector3 toGoal = goals[goal] - at;
+        const bool last = goal + 1 == goals.size();
+        if (toGoal.length() < (last ? kNear : 1.0f)) {
+            if (!last) {
+                std::fprintf(stderr, "steering: passed (%.2f, %.2f)\n", at.x(), at.z());
+                ++goal;
+                continue;
+            }
+            const float turn = turnBetween(facingBack, back);
+            if (std::fabs(turn) < kSquare && pelvis->linearVelocity.length() < 0.5f) {
+                std::fprintf(stderr, "steering: at (%.2f, %.2f), back (%.2f, %.2f)\n", at.x(),
+                             at.z(), facingBack.x(), facingBack.z());
+                return true;
+            }
+            if (std::fabs(turn) >= kSquare)
+                program.key(turn > 0 ? "Left" : "Right");
+            continue;
+        }
+        const float turn = turnBetween(facingBack, toGoal);
+        if (std::fabs(turn) > kAimed)
+            program.key(turn > 0 ? "Left" : "Right");
+        else if (pelvis->linearVelocity.length() < 2.0f)
+            program.key("Down");
+    }
+    return false;
+}
+
+// Whether the first figure sits on the bench: its pelvis rests on the seat (top at 2.035, from
+// z 18.85 to 21.15, the pelvis's half length 1.25 above it). Judged once the pelvis has come
+// down from standing height and is still; waits up to 30 s for that.
+bool seatedOnTheBench(ProgramUnderTest& program) {
+    const Clock::time_point start = Clock::now();
+    while (secondsSince(start) < 30) {
+        const LoadedDump dump = program.dump();
+        const DumpedBody* pelvis = pelvisOf(dump);
+        if (!pelvis)
+            return false;
+        const btVector3& at = pelvis->position;
+        if (at.y() < 4.0f && pelvis->linearVelocity.length() < 0.2f) {
+            std::fprintf(stderr, "sitting: pelvis at (%.2f, %.2f, %.2f)\n", at.x(), at.y(), at.z());
+            return std::fabs(at.y() - (2.035f + 1.25f)) < 0.3f && at.z() > 18.85f &&
+                   at.z() < 21.15f;
+        }
+    }
+    return false;
+}
+
+// The figure sits down on the bench: it backs up to the seat's front edge, facing away from it,
+// and sits with F1; should it slide off the edge, it stands up (F2) and tries again. Then the
+// view turns round to the figure's front (SHIFT+LEFT, 5 degrees each).
+bool sitOnTheBench(ProgramUnderTest& program) {
+    bool seated = false;
+    for (int attempt = 0; attempt < 3 && !seated; ++attempt) {
+        if (attempt > 0)
+            program.key("F2");
+        if (!steerTo(program, {btVector3(-20, 0, 14.5f), btVector3(-20, 0, 18.55f)},
+                     btVector3(0, 0, 1), 90))
+            return false;
+        program.key("F1");
+        seated = seatedOnTheBench(program);
+    }
+    for (int i = 0; i < 30; ++i)
+        program.key("shift+Left");
+    return seated;
+}
+
 struct Shot {
     const char* file;
     const char* what;
-    std::vector<std::string> keys;  // xdotool key names, pressed in order
-    double settleSeconds;           // time the program runs after the keys
+    bool (*prepare)(ProgramUnderTest&);  // steps before the keys; may be null
+    std::vector<std::string> keys;       // xdotool key names, pressed in order
+    double settleSeconds;                // time the program runs after the keys
 };
 
-// Each shot starts a fresh program. The figure needs about a second to stand; the walk and the
-// sit take a few seconds to show.
+// Each shot starts a fresh program. The figure needs about a second to stand; the walk takes a
+// few seconds to show.
 const Shot kShots[] = {
-    {"start.png", "the start view", {}, 2.0},
-    {"debug-drawing.png", "the physics library's debug drawing ('w')", {"w"}, 2.0},
-    {"walking.png", "the figure walking (F5)", {"F5"}, 5.0},
-    {"sitting.png", "the figure sitting down (F1)", {"F1"}, 6.0},
+    {"start.png", "the start view", nullptr, {}, 2.0},
+    // 'w' (an ASCII key, so the joints' frames and limits are drawn from then on), 'h' hides the
+    // text, 'z' zooms in to the figure.
+    {"debug-drawing.png",
+     "the joints' frames and limits among the wireframes ('w')",
+     nullptr,
+     {"w", "h", "z", "z", "z", "z", "z", "z", "z", "z", "z", "z", "z", "z", "z", "z", "z", "z"},
+     2.0},
+    {"walking.png", "the figure walking (F5)", nullptr, {"F5"}, 5.0},
+    {"sitting.png", "the figure sitting on the bench (F1)", sitOnTheBench, {}, 1.0},
 };
 
 }  // namespace
@@ -49,6 +179,13 @@ int main(int argc, char** argv) {
         ProgramUnderTest program;
         const unsigned long window = program.waitForWindow();
         ProgramUnderTest::pause(1.0);
+        if (shot.prepare && !shot.prepare(program)) {
+            std::fprintf(stderr, "take_screenshots: could not set up %s\n", shot.file);
+            ++failures;
+            program.key("q");
+            program.waitForExit();
+            continue;
+        }
         for (const std::string& key : shot.keys)
             program.key(key);
         ProgramUnderTest::pause(shot.settleSeconds);

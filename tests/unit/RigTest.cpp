@@ -201,6 +201,8 @@ TEST_P(RigAtScale, JointsHaveTheirBodiesFramesAndRanges) {
         joint->getLinearUpperLimit(linearUpper);
         EXPECT_EQ(linearLower, btVector3(0, 0, 0));
         EXPECT_EQ(linearUpper, btVector3(0, 0, 0));
+        // Debug-drawn at 0.3 units, not the library's smaller default of 0.05.
+        EXPECT_EQ(joint->getDbgDrawSize(), 0.3f);
 
         // The record holds the full range; the motors hold the rest angle, switched off.
         const JointRange* range = figure.jointRanges[row.joint];
