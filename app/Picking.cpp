@@ -105,7 +105,9 @@ void DemoApplication::fireBox(const btVector3& destination) {
 void DemoApplication::onMouseButton(int button, int state, int x, int y) {
     const bool pressed = state == kPressed;
     if (pressed) {
-        mouseButtons |= 1 << button;
+        // X numbers buttons up to 255; only those that fit the bit set are recorded.
+        if (button >= 0 && button < 31)
+            mouseButtons |= 1 << button;
     } else {
         mouseButtons = 0;
     }

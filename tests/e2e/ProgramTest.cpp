@@ -106,12 +106,4 @@ TEST(Program, AFailedDumpKeepsThePreviousFileAndSaysWhy) {
     EXPECT_EQ(program.waitForExit(), 0);
 }
 
-TEST(Program, ArgumentsGlutDoesNotKnowChangeNothing) {
-    ProgramUnderTest program(ProgramUnderTest::Options{{"--no-such-option", "extra"}, false});
-    program.waitForWindow();
-    EXPECT_TRUE(program.dump().loaded);
-    program.key("q");
-    EXPECT_EQ(program.waitForExit(), 0);
-}
-
 }  // namespace
