@@ -20,15 +20,6 @@ double secondsSince(Clock::time_point start) {
 
 }  // namespace
 
-float angleBetween(float a, float b) {
-    float d = std::fmod(a - b, 360.f);
-    if (d > 180)
-        d -= 360;
-    if (d <= -180)
-        d += 360;
-    return d;
-}
-
 StageSession::StageSession() {
     program.waitForWindow();
     // The first figure falls from its spawn height and stands: wait until its pelvis is down

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ragdoll/RagDoll.h"
+#include "tests/support/Angles.h"
 #include "tests/support/ProgramUnderTest.h"
 
 // The real program with its window open and its first figure standing, read through world dumps.
@@ -55,6 +56,3 @@ public:
 private:
     bool isPaused = false;
 };
-
-// Difference of two angles in degrees, in (-180, 180].
-float angleBetween(float a, float b);

@@ -10,6 +10,7 @@
 #include "app/GlutSession.h"
 #include "ragdoll/RagDoll.h"
 #include "scene/Heading.h"
+#include "tests/support/Angles.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
@@ -58,16 +59,6 @@ std::vector<btVector3> jointLimits(const RagDoll& figure) {
         limits.push_back(upper);
     }
     return limits;
-}
-
-// Difference of two angles in degrees, in (-180, 180].
-float angleBetween(float a, float b) {
-    float d = std::fmod(a - b, 360.f);
-    if (d > 180)
-        d -= 360;
-    if (d <= -180)
-        d += 360;
-    return d;
 }
 
 TEST(FigureKeys, FunctionKeysStartTheirAnimationOnReleaseOnly) {

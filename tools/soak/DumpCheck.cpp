@@ -13,7 +13,6 @@
 // Each manifest line: dump file, seconds since the start, figures expected, highest shot speed
 // possible, 1 if the simulation was paused.
 
-#include <BulletWorldImporter/btBulletWorldImporter.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -23,6 +22,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/DumpReader.h"
 
 namespace {
 
@@ -44,52 +45,16 @@ struct Entry {
     int paused = 0;
 };
 
-struct Body {
-    btVector3 origin;
-    bool finite = true;
-    int shapeType = -1;
-};
-
-struct Dump {
-    bool loaded = false;
-    std::vector<Body> bodies;
-    int constraints = 0;
-};
-
-bool isFinite(const btTransform& transform) {
-    const btVector3& o = transform.getOrigin();
-    if (!std::isfinite(o.x()) || !std::isfinite(o.y()) || !std::isfinite(o.z()))
-        return false;
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            if (!std::isfinite(transform.getBasis()[row][column]))
-                return false;
-    return true;
-}
-
-Dump load(const std::string& path) {
-    Dump dump;
-    btBulletWorldImporter importer(nullptr);
-    importer.setVerboseMode(0);
-    if (!importer.loadFile(path.c_str()))
-        return dump;
-    dump.loaded = true;
-    for (int i = 0; i < importer.getNumRigidBodies(); ++i) {
-        const btCollisionObject* object = importer.getRigidBodyByIndex(i);
-        Body body;
-        body.origin = object->getWorldTransform().getOrigin();
-        body.finite = isFinite(object->getWorldTransform());
-        body.shapeType =
-            object->getCollisionShape() ? object->getCollisionShape()->getShapeType() : -1;
-        dump.bodies.push_back(body);
-    }
-    dump.constraints = importer.getNumConstraints();
-    importer.deleteAllData();
-    return dump;
+bool isFinite(const DumpedBody& body) {
+    const btVector3& o = body.position;
+    const btQuaternion& q = body.rotation;
+    return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) &&
+           std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) &&
+           std::isfinite(q.w());
 }
 
 // The figures' capsules, in runs of consecutive bodies (a figure makes its 11 in one go).
-std::vector<std::vector<btVector3>> figuresOf(const Dump& dump, std::string& problem) {
+std::vector<std::vector<btVector3>> figuresOf(const LoadedDump& dump, std::string& problem) {
     std::vector<std::vector<btVector3>> figures;
     size_t i = 0;
     while (i < dump.bodies.size()) {
@@ -109,7 +74,7 @@ std::vector<std::vector<btVector3>> figuresOf(const Dump& dump, std::string& pro
         for (size_t first = i; first + kBodiesPerFigure <= end; first += kBodiesPerFigure) {
             std::vector<btVector3> parts;
             for (size_t k = first; k < first + kBodiesPerFigure; ++k)
-                parts.push_back(dump.bodies[k].origin);
+                parts.push_back(dump.bodies[k].position);
             figures.push_back(parts);
         }
         i = end;
@@ -162,7 +127,7 @@ int main(int argc, char** argv) {
     double farthest = 0, widestFigure = 0;
     int fallen = 0;
     for (const Entry& entry : entries) {
-        const Dump dump = load(folder + entry.file);
+        const LoadedDump dump = readWorldDumpFile(folder + entry.file);
         if (!dump.loaded) {
             fail(entry, "the physics library's file loader cannot read it");
             continue;
@@ -182,13 +147,13 @@ int main(int argc, char** argv) {
                              0.5 * kGravity * t * t;
         int fallenHere = 0;
         for (size_t i = 0; i < dump.bodies.size(); ++i) {
-            const Body& body = dump.bodies[i];
-            if (!body.finite) {
+            const DumpedBody& body = dump.bodies[i];
+            if (!isFinite(body)) {
                 fail(entry,
                      "body " + std::to_string(i) + " has a non-finite position or orientation");
                 continue;
             }
-            const double distance = body.origin.length();
+            const double distance = body.position.length();
             farthest = std::max(farthest, distance);
             if (distance > reach) {
                 char text[160];
@@ -198,7 +163,7 @@ int main(int argc, char** argv) {
                               i, distance, entry.seconds, reach);
                 fail(entry, text);
             }
-            if (body.origin.y() < -50)
+            if (body.position.y() < -50)
                 ++fallenHere;
         }
         fallen = std::max(fallen, fallenHere);

@@ -13,7 +13,9 @@ target_include_directories(soak_driver PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(soak_driver PRIVATE X11::X11 X11::Xtst)
 target_compile_options(soak_driver PRIVATE ${JOINT6DOF_WARNINGS})
 
-add_executable(soak_check ${CMAKE_SOURCE_DIR}/tools/soak/DumpCheck.cpp)
+add_executable(soak_check ${CMAKE_SOURCE_DIR}/tools/soak/DumpCheck.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/DumpReader.cpp)
+target_include_directories(soak_check PRIVATE ${CMAKE_SOURCE_DIR})
 target_include_directories(soak_check SYSTEM PRIVATE ${JOINT6DOF_BULLET_INCLUDE})
 target_link_libraries(soak_check PRIVATE BulletWorldImporter BulletFileLoader BulletDynamics
   BulletCollision LinearMath)
