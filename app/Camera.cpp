@@ -8,6 +8,18 @@
 
 namespace {
 
+constexpr double kAngleStep = 5;  // degrees per camera step
+
+// One camera step in degrees, wrapped back into [0, 360) on the side it stepped toward.
+float steppedAngle(float angle, double step) {
+    double value = double(angle) + step;
+    if (step < 0 && value < 0)
+        value += 360;
+    else if (step > 0 && value >= 360)
+        value -= 360;
+    return float(value);
+}
+
 OrbitView viewOf(const DemoApplication& app) {
     OrbitView view;
     view.azimuth = app.azimuth;
@@ -59,34 +71,22 @@ btVector3 DemoApplication::rayToPixel(int x, int y) const {
 }
 
 void DemoApplication::turnLeft() {
-    double value = double(azimuth) - 5;
-    if (value < 0)
-        value += 360;
-    azimuth = float(value);
+    azimuth = steppedAngle(azimuth, -kAngleStep);
     placeCamera();
 }
 
 void DemoApplication::turnRight() {
-    double value = double(azimuth) + 5;
-    if (value >= 360)
-        value -= 360;
-    azimuth = float(value);
+    azimuth = steppedAngle(azimuth, kAngleStep);
     placeCamera();
 }
 
 void DemoApplication::tiltUp() {
-    double value = double(elevation) + 5;
-    if (value >= 360)
-        value -= 360;
-    elevation = float(value);
+    elevation = steppedAngle(elevation, kAngleStep);
     placeCamera();
 }
 
 void DemoApplication::tiltDown() {
-    double value = double(elevation) - 5;
-    if (value < 0)
-        value += 360;
-    elevation = float(value);
+    elevation = steppedAngle(elevation, -kAngleStep);
     placeCamera();
 }
 
