@@ -11,10 +11,10 @@
 
 #include <cmath>
 
+#include "animation/StepRate.h"
+
 namespace {
 
-// The world steps at a fixed 1/60 s.
-constexpr double kStepsPerSecond = 60.0;
 // Motor velocity = kVelocityFactor x remaining angle / scaled duration.
 constexpr double kVelocityFactor = 2.0;
 
@@ -25,6 +25,20 @@ void lock(btRotationalLimitMotor& motor, btScalar angle) {
     motor.m_enableMotor = false;
 }
 
+// While an axis travels toward its target, the limit at the other end of its span must not hold
+// it: the library solves an axis outside its limits as a one-sided limit row instead of driving
+// it with the motor, and gravity can keep it there. So where the axis really lies beyond that far
+// end (pushed past its range limit, or still swinging outward as the span opened), the far end
+// moves out to it.
+void keepWithinSpan(btRotationalLimitMotor& motor, btScalar actual) {
+    if (motor.m_targetVelocity >= 0) {
+        if (actual < motor.m_loLimit)
+            motor.m_loLimit = actual;
+    } else if (actual > motor.m_hiLimit) {
+        motor.m_hiLimit = actual;
+    }
+}
+
 }  // namespace
 
 // The animation forces are impulses per step of the fixed 1/60 s step: the solver of this
@@ -32,7 +46,7 @@ void lock(btRotationalLimitMotor& motor, btScalar angle) {
 // rate, so the force is multiplied by that rate to keep its effect. A joint's recorded default
 // is already the library's own value and is written as it is.
 btScalar motorForceSetting(float force) {
-    return btScalar(double(force) * kStepsPerSecond);
+    return btScalar(double(force) * double(kStepsPerSecond));
 }
 
 bool applyKeyframe(const Keyframe& keyframe, JointRange* const jointRanges[JointCount],
@@ -43,6 +57,7 @@ bool applyKeyframe(const Keyframe& keyframe, JointRange* const jointRanges[Joint
         const JointTarget& target = keyframe.targets[t];
         const JointRange& range = *jointRanges[target.joint];
         bool targetReached = true;
+        bool anglesRead = false;
         for (int axis = 0; axis < 3; ++axis) {
             btRotationalLimitMotor& motor = *range.constraint->getRotationalLimitMotor(axis);
             const btScalar lo = range.lower[axis];
@@ -66,6 +81,12 @@ bool applyKeyframe(const Keyframe& keyframe, JointRange* const jointRanges[Joint
                 continue;
             }
             motor.m_targetVelocity = btScalar(delta / span * kVelocityFactor);
+            // The axis's real angle: m_currentPosition is stale when the previous keyframe locked
+            // it earlier in this same call, for locking writes the target into it.
+            if (!anglesRead) {
+                range.constraint->calculateTransforms();
+                anglesRead = true;
+            }
             if (delta < 0) {
                 motor.m_loLimit = angle;
                 motor.m_hiLimit = hi;
@@ -74,6 +95,7 @@ bool applyKeyframe(const Keyframe& keyframe, JointRange* const jointRanges[Joint
                 motor.m_hiLimit = angle;
             }
             motor.m_enableMotor = true;
+            keepWithinSpan(motor, range.constraint->getAngle(axis));
             targetReached = false;
         }
         reached = reached && targetReached;
@@ -86,22 +108,27 @@ bool checkKeyframe(const Keyframe& keyframe, JointRange* const jointRanges[Joint
     bool arrived = true;
     for (int t = 0; t < keyframe.targets.size(); ++t) {
         btGeneric6DofConstraint* joint = jointRanges[keyframe.targets[t].joint]->constraint;
+        bool anglesRead = false;
         for (int axis = 0; axis < 3; ++axis) {
             btRotationalLimitMotor& motor = *joint->getRotationalLimitMotor(axis);
             if (!motor.m_enableMotor)
                 continue;
             // One-sided: an axis that has passed its target counts as arrived.
-            if (motor.m_targetVelocity >= 0) {
-                if (double(motor.m_hiLimit) - double(motor.m_currentPosition) < tolerance)
-                    lock(motor, motor.m_hiLimit);
-                else
-                    arrived = false;
-            } else {
-                if (double(motor.m_loLimit) - double(motor.m_currentPosition) > -tolerance)
-                    lock(motor, motor.m_loLimit);
-                else
-                    arrived = false;
+            const bool up = motor.m_targetVelocity >= 0;
+            if (up && double(motor.m_hiLimit) - double(motor.m_currentPosition) < tolerance) {
+                lock(motor, motor.m_hiLimit);
+                continue;
             }
+            if (!up && double(motor.m_loLimit) - double(motor.m_currentPosition) > -tolerance) {
+                lock(motor, motor.m_loLimit);
+                continue;
+            }
+            arrived = false;
+            if (!anglesRead) {
+                joint->calculateTransforms();
+                anglesRead = true;
+            }
+            keepWithinSpan(motor, joint->getAngle(axis));
         }
     }
     return arrived;

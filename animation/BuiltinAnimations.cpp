@@ -3,6 +3,7 @@
 #include "animation/BuiltinAnimations.h"
 
 #include "animation/Animation.h"
+#include "ragdoll/Degrees.h"
 #include "ragdoll/RagDoll.h"
 
 namespace {
@@ -81,12 +82,6 @@ const TargetRow kClimbStairs[] = {
     {3, 0.25f, LeftHip, 0, 0, 0, 500000},     {3, 0.25f, LeftKnee, 0, 0, 0, 500000},
 };
 
-// A whole number of degrees as the nearest float in radians.
-float radians(int degrees) {
-    constexpr double kPi = 3.14159265358979323846;
-    return float(degrees * kPi / 180.0);
-}
-
 template <int N>
 Animation* build(const TargetRow (&rows)[N], bool loop) {
     auto* animation = new Animation;
@@ -96,8 +91,11 @@ Animation* build(const TargetRow (&rows)[N], bool loop) {
         int row = first;
         for (; row < N && rows[row].keyframe == rows[first].keyframe; ++row) {
             const TargetRow& r = rows[row];
-            keyframe.targets.push_back(JointTarget(
-                r.joint, btVector3(radians(r.x), radians(r.y), radians(r.z)), r.motorForce));
+            keyframe.targets.push_back(
+                JointTarget(r.joint,
+                            btVector3(radiansFromDegrees(r.x), radiansFromDegrees(r.y),
+                                      radiansFromDegrees(r.z)),
+                            r.motorForce));
         }
         animation->keyframes.push_back(keyframe);
         first = row;
@@ -108,6 +106,10 @@ Animation* build(const TargetRow (&rows)[N], bool loop) {
 }  // namespace
 
 void buildAnimations() {
+    static bool built = false;
+    if (built)
+        return;
+    built = true;
     Walk = build(kWalk, true);
     StandUp = build(kStandUp, false);
     SitDown = build(kSitDown, false);

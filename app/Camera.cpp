@@ -5,6 +5,7 @@
 #include "app/CameraMath.h"
 #include "app/DemoApplication.h"
 #include "app/GlutSession.h"
+#include "app/InputCodes.h"
 
 namespace {
 
@@ -57,8 +58,12 @@ void DemoApplication::placeCamera() {
                   farPlane);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
+        // The up vector of the pixel rays: the same as cameraUp wherever the two differ in
+        // direction, and still a valid one when the view looks straight along cameraUp.
+        btVector3 horizontal, vertical;
+        viewAxes(cameraPosition, cameraTarget, cameraUp, horizontal, vertical);
         gluLookAt(cameraPosition.x(), cameraPosition.y(), cameraPosition.z(), cameraTarget.x(),
-                  cameraTarget.y(), cameraTarget.z(), cameraUp.x(), cameraUp.y(), cameraUp.z());
+                  cameraTarget.y(), cameraTarget.z(), vertical.x(), vertical.y(), vertical.z());
     }
 }
 
@@ -104,16 +109,16 @@ void DemoApplication::zoomOut() {
 
 void DemoApplication::handleSpecialKey(int key, int, int) {
     switch (key) {
-        case GLUT_KEY_UP:
+        case input::kKeyUp:
             tiltUp();
             break;
-        case GLUT_KEY_DOWN:
+        case input::kKeyDown:
             tiltDown();
             break;
-        case GLUT_KEY_PAGE_UP:
+        case input::kKeyPageUp:
             zoomIn();
             break;
-        case GLUT_KEY_PAGE_DOWN:
+        case input::kKeyPageDown:
             zoomOut();
             break;
         default:

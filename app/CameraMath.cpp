@@ -7,14 +7,15 @@
 #include <cmath>
 
 btVector3 orbitEye(const OrbitView& view) {
-    const float yaw = view.azimuth * kDegreesToRadians;
-    const float pitch = view.elevation * kDegreesToRadians;
+    const float yaw = view.azimuth * SIMD_RADS_PER_DEG;
+    const float pitch = view.elevation * SIMD_RADS_PER_DEG;
     const btQuaternion yawRotation(view.up, yaw);
 
     btVector3 eye(0, 0, 0);
     eye[view.forwardAxis] = -view.distance;
     btVector3 forward = eye;
-    if (forward.length2() < FLT_EPSILON) forward.setValue(1, 0, 0);
+    if (forward.length2() < FLT_EPSILON)
+        forward.setValue(1, 0, 0);
     const btVector3 right = view.up.cross(forward);
     const btQuaternion pitchRotation(right, -pitch);
 
@@ -22,22 +23,28 @@ btVector3 orbitEye(const OrbitView& view) {
     return eye + view.target;
 }
 
-float aspectRatio(int width, int height) { return float(width) / float(height < 1 ? 1 : height); }
+float aspectRatio(int width, int height) {
+    return float(width) / float(height < 1 ? 1 : height);
+}
 
-btVector3 perspectiveRayToPixel(const btVector3& eye, const btVector3& target, const btVector3& up,
-                                int width, int height, int x, int y) {
-    const float farDistance = 10000.f;
-    btVector3 forward = (target - eye).normalized() * farDistance;
-    btVector3 horizontal = forward.cross(up);
-    // Looking straight along the up axis (an elevation of 90 degrees, which the tilt keys reach
-    // in whole steps) leaves no horizontal: take any direction across the view, so that the ray
-    // stays finite instead of turning every shot and grab into NaN.
+void viewAxes(const btVector3& eye, const btVector3& target, const btVector3& up,
+              btVector3& horizontal, btVector3& vertical) {
+    const btVector3 forward = (target - eye).normalized() * 10000.f;
+    horizontal = forward.cross(up);
     if (horizontal.fuzzyZero()) {
         btVector3 across;
         btPlaneSpace1(forward, horizontal, across);
     }
     horizontal.normalize();
-    btVector3 vertical = horizontal.cross(forward).normalized();
+    vertical = horizontal.cross(forward).normalized();
+}
+
+btVector3 perspectiveRayToPixel(const btVector3& eye, const btVector3& target, const btVector3& up,
+                                int width, int height, int x, int y) {
+    const float farDistance = 10000.f;
+    const btVector3 forward = (target - eye).normalized() * farDistance;
+    btVector3 horizontal, vertical;
+    viewAxes(eye, target, up, horizontal, vertical);
     const float fov = 2.0f * std::atan(1.0f);
     const float tanHalf = std::tan(0.5f * fov);
     const float aspect = aspectRatio(width, height);

@@ -12,10 +12,16 @@ struct OrbitView {
     int forwardAxis = 2;  // the eye starts on the negative side of this world axis
 };
 
-constexpr float kDegreesToRadians = 0.01745329238474369f;
-
 // The eye position of the orbit camera.
 btVector3 orbitEye(const OrbitView& view);
+
+// The unit axes across the view of an eye looking at `target`: `horizontal` to the right of the
+// window, `vertical` toward its top (`up` made perpendicular to the view direction). Looking
+// straight along `up` (an elevation of 90 degrees, which the tilt keys reach in whole steps)
+// leaves no horizontal; a perpendicular from btPlaneSpace1 stands in. The pixel rays and the view
+// matrix both take their axes from here, so that what a ray hits is what the pixel shows.
+void viewAxes(const btVector3& eye, const btVector3& target, const btVector3& up,
+              btVector3& horizontal, btVector3& vertical);
 
 // A far world point along the ray through window pixel (x, y) (origin top left) of a
 // width x height window, for a perspective view with a 90 degree vertical field of view.

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/LibraryDefaults.h"
 #include "app/Profiler.h"
 #include "app/WorldDump.h"
 #include "render/GL_ShapeDrawer.h"
@@ -35,26 +36,33 @@ void DemoApplication::runIdleFrame() {
     }
 }
 
-void DemoApplication::setViewDistance(float distance) { viewDistance = distance; }
+void DemoApplication::setViewDistance(float distance) {
+    viewDistance = distance;
+}
 
 btRigidBody* DemoApplication::createRigidBody(float mass, const btTransform& startTransform,
                                               btCollisionShape* shape) {
     btVector3 localInertia(0, 0, 0);
-    if (mass != 0.f) shape->calculateLocalInertia(mass, localInertia);
+    if (mass != 0.f)
+        shape->calculateLocalInertia(mass, localInertia);
     auto* motionState = new btDefaultMotionState(startTransform);
     btRigidBody::btRigidBodyConstructionInfo info(mass, motionState, shape, localInertia);
     auto* body = new btRigidBody(info);
+    useDesignBodyDefaults(*body);
     body->setContactProcessingThreshold(contactThreshold);
     dynamicsWorld->addRigidBody(body);
     return body;
 }
 
 bool DemoApplication::hasRoomForBodies(int count, const char* action) const {
-    if (dynamicsWorld == nullptr) return false;
+    if (dynamicsWorld == nullptr)
+        return false;
     const int present = dynamicsWorld->getNumCollisionObjects();
-    const int capacity = kBroadphaseHandles - 1;
-    if (present + count <= capacity) return true;
-    std::fprintf(stderr, "joint6dof: %s: the world is full (%d of %d bodies), no room for %d more\n",
+    const int capacity = kMaxBodies;
+    if (present + count <= capacity)
+        return true;
+    std::fprintf(stderr,
+                 "joint6dof: %s: the world is full (%d of %d bodies), no room for %d more\n",
                  action, present, capacity, count);
     return false;
 }
@@ -62,7 +70,8 @@ bool DemoApplication::hasRoomForBodies(int count, const char* action) const {
 void DemoApplication::resetScene() {
     releaseGrab();
     gNumClampedCcdMotions = 0;
-    if (dynamicsWorld == nullptr) return;
+    if (dynamicsWorld == nullptr)
+        return;
 
     for (int i = 0; i < dynamicsWorld->getNumConstraints(); ++i) {
         dynamicsWorld->getConstraint(i)->setEnabled(true);
@@ -73,7 +82,8 @@ void DemoApplication::resetScene() {
     for (int i = 0; i < objects.size(); ++i) {
         btCollisionObject* object = objects[i];
         btRigidBody* body = btRigidBody::upcast(object);
-        if (body == nullptr) continue;
+        if (body == nullptr)
+            continue;
         if (auto* state = static_cast<btDefaultMotionState*>(body->getMotionState())) {
             state->m_graphicsWorldTrans = state->m_startWorldTrans;
             body->setCenterOfMassTransform(state->m_graphicsWorldTrans);
@@ -95,11 +105,19 @@ void DemoApplication::resetScene() {
     dynamicsWorld->getConstraintSolver()->reset();
 }
 
+void DemoApplication::copyDebugModeToDrawer() {
+    if (dynamicsWorld != nullptr && dynamicsWorld->getDebugDrawer() != nullptr)
+        dynamicsWorld->getDebugDrawer()->setDebugMode(debugMode);
+}
+
 bool DemoApplication::dumpWorld(const char* path) const {
-    if (dynamicsWorld == nullptr) return false;
+    if (dynamicsWorld == nullptr)
+        return false;
     std::string error;
-    if (writeWorldDump(dynamicsWorld, path, error)) return true;
-    std::fprintf(stderr, "joint6dof: cannot write the world dump \"%s\": %s\n", path, error.c_str());
+    if (writeWorldDump(dynamicsWorld, path, error))
+        return true;
+    std::fprintf(stderr, "joint6dof: cannot write the world dump \"%s\": %s\n", path,
+                 error.c_str());
     return false;
 }
 

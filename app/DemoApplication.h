@@ -1,7 +1,10 @@
+// DemoApplication, the framework base class, with the grab state it shares with picking.
 #pragma once
 
 #include <LinearMath/btQuickprof.h>
 #include <LinearMath/btVector3.h>
+
+#include "render/FrameRenderer.h"
 
 class btCollisionShape;
 class btDynamicsWorld;
@@ -15,13 +18,16 @@ class ProfileIterator;
 // world. The program binds exactly one object of a derived class to GLUT (see GlutBinding.h).
 class DemoApplication {
 public:
-    // Broadphase capacity of the world: the sweep-and-prune broadphase holds this many handles,
-    // one of which is its sentinel, so at most kBroadphaseHandles - 1 collision objects fit.
+    // Broadphase capacity of the world: the sweep-and-prune broadphase is asked for this many
+    // handles and adds its sentinel handle on top of them, so this many collision objects fit.
     static constexpr int kBroadphaseHandles = 16384;
+    static constexpr int kMaxBodies = kBroadphaseHandles;
 
     DemoApplication();
 
-    // Virtual operations, in their fixed slot order.
+    // Virtual operations, in their fixed slot order. Their homes, by concern: the frame
+    // (initGraphics, onReshape, renderFrame) in Frame.cpp, the camera in Camera.cpp, the ASCII
+    // keys in AsciiKeys.cpp, picking and shooting in Picking.cpp, the rest in DemoApplication.cpp.
     virtual void releaseGrab();
     virtual ~DemoApplication();
     virtual void setupPhysics() = 0;
@@ -54,6 +60,10 @@ public:
     // naming `action` on standard error and returns false; the caller then adds nothing.
     bool hasRoomForBodies(int count, const char* action) const;
 
+    // Hands debugMode to the world's debug drawer, if there is one; the framework's onKey does it
+    // after every key, and nothing else tells the drawer.
+    void copyDebugModeToDrawer();
+
     // Camera.
     btVector3 rayToPixel(int x, int y) const;
     void turnLeft();
@@ -64,9 +74,9 @@ public:
     void zoomOut();
     void handleSpecialKey(int key, int x, int y);
 
-    // Rendering.
-    void drawScenePass(int pass);
-    void beginOverlayProjection();
+    // The frame (app/Frame.cpp; render/ draws it). What a frame draws, from the fields below.
+    FrameScene frameScene() const;
+    // The profiler's current level as text from (x, y) down, lineStep pixels a line.
     void drawProfileOverlay(int& x, int& y, int lineStep);
 
     // Writes the whole world to `path` (see WorldDump.h); '=' writes "testFile.bullet".
@@ -86,8 +96,8 @@ public:
     btVector3 cameraTarget{0, 0, 0};
     int mouseX = 0;
     int mouseY = 0;
-    int mouseButtons = 0;
-    int modifierKeys = 0;
+    int mouseButtons = 0;  // input::buttonBit of each button held
+    int modifierKeys = 0;  // input::kMouseAltOrCtrl and kMouseShift, as readModifiers found them
     btVector3 cameraUp{0, 1, 0};
     int forwardAxis = 2;
     float zoomStep = 0.4f;
@@ -101,6 +111,9 @@ public:
     GL_ShapeDrawer* shapeDrawer = nullptr;
     bool shadowsEnabled = false;
     btVector3 sunDirection{1000, -2000, 1000};
+    // How the frame counts the shadow volumes; the benchmark and the tests switch it to compare.
+    ShadowPasses shadowPasses = ShadowPasses::Fastest;
+    bool cutShadowVolumes = true;
     float contactThreshold = 1e18f;
 
     DemoApplication(const DemoApplication&) = delete;

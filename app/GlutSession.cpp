@@ -8,27 +8,37 @@ bool sessionStarted = false;
 int offlineModifiers = 0;
 }  // namespace
 
-void markStarted() { sessionStarted = true; }
-bool started() { return sessionStarted; }
+void markStarted() {
+    sessionStarted = true;
+}
+bool started() {
+    return sessionStarted;
+}
 
 int modifiers() {
-    if (!sessionStarted) return offlineModifiers;
+    if (!sessionStarted)
+        return offlineModifiers;
     const int held = glutGetModifiers();
     return held < 0 ? 0 : held;
 }
 
 void postRedisplay() {
-    if (sessionStarted && glutGetWindow() != 0) glutPostRedisplay();
+    if (sessionStarted && glutGetWindow() != 0)
+        glutPostRedisplay();
 }
 
 void leaveMainLoop() {
-    if (sessionStarted) glutLeaveMainLoop();
+    if (sessionStarted)
+        glutLeaveMainLoop();
 }
 
 void swapBuffers() {
-    if (sessionStarted && glutGetWindow() != 0) glutSwapBuffers();
+    if (sessionStarted && glutGetWindow() != 0)
+        glutSwapBuffers();
 }
 
-void setOfflineModifiers(int held) { offlineModifiers = held; }
+void setOfflineModifiers(int held) {
+    offlineModifiers = held;
+}
 
 }  // namespace glut_session

@@ -5,14 +5,10 @@
 // without a window) they do nothing, and the modifier keys read as whatever the test set.
 namespace glut_session {
 
-constexpr int kShift = 1;  // GLUT_ACTIVE_SHIFT
-constexpr int kCtrl = 2;   // GLUT_ACTIVE_CTRL
-constexpr int kAlt = 4;    // GLUT_ACTIVE_ALT
-
 void markStarted();
 bool started();
 
-int modifiers();  // glutGetModifiers
+int modifiers();  // glutGetModifiers: the bits of input::kShift, kCtrl and kAlt
 void postRedisplay();
 void leaveMainLoop();
 void swapBuffers();

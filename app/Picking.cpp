@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/DemoApplication.h"
+#include "app/InputCodes.h"
 
 btRigidBody* grabbedBody = nullptr;
 bool grabWith6Dof = false;
@@ -12,11 +13,10 @@ float grabDistance = 0;
 
 namespace {
 
-constexpr int kLeftButton = 0;
-constexpr int kMiddleButton = 1;
-constexpr int kRightButton = 2;
-constexpr int kPressed = 0;
-constexpr int kCameraModifier = 4;  // ALT or CTRL
+using input::buttonBit;
+using input::kLeftButton;
+using input::kMiddleButton;
+using input::kRightButton;
 
 // The grab constraint that holds a body still at one of its points, in place and orientation.
 btTypedConstraint* holdInPlaceAndOrientation(btRigidBody& body, const btVector3& localPivot) {
@@ -103,18 +103,18 @@ void DemoApplication::fireBox(const btVector3& destination) {
 }
 
 void DemoApplication::onMouseButton(int button, int state, int x, int y) {
-    const bool pressed = state == kPressed;
+    const bool pressed = state == input::kPressed;
     if (pressed) {
         // X numbers buttons up to 255; only those that fit the bit set are recorded.
         if (button >= 0 && button < 31)
-            mouseButtons |= 1 << button;
+            mouseButtons |= buttonBit(button);
     } else {
         mouseButtons = 0;
     }
     mouseX = x;
     mouseY = y;
     readModifiers();
-    if ((modifierKeys & kCameraModifier) && pressed)
+    if ((modifierKeys & input::kMouseAltOrCtrl) && pressed)
         return;
 
     const btVector3 rayTo = rayToPixel(x, y);
@@ -186,10 +186,10 @@ void DemoApplication::onMouseMotion(int x, int y) {
         moveGrabAnchor(grabConstraint, anchor);
     }
 
-    if (modifierKeys & kCameraModifier) {
+    if (modifierKeys & input::kMouseAltOrCtrl) {
         const float dx = float(x - mouseX);
         const float dy = float(y - mouseY);
-        if (mouseButtons & (1 << kMiddleButton)) {
+        if (mouseButtons & buttonBit(kMiddleButton)) {
             const btVector3 origin = rayToPixel(0, 0);
             const btVector3 horizontal = origin - rayToPixel(1, 0);
             const btVector3 vertical = origin - rayToPixel(0, 1);
@@ -197,9 +197,9 @@ void DemoApplication::onMouseMotion(int x, int y) {
             cameraTarget += horizontal * dx * scale;
             cameraTarget += vertical * dy * scale;
         }
-        const bool leftHeld = mouseButtons & (1 << kLeftButton);
-        const bool rightHeld = mouseButtons & (1 << kRightButton);
-        const bool wheelUpHeld = mouseButtons & 8;
+        const bool leftHeld = mouseButtons & buttonBit(kLeftButton);
+        const bool rightHeld = mouseButtons & buttonBit(kRightButton);
+        const bool wheelUpHeld = mouseButtons & buttonBit(input::kWheelUpButton);
         if (!(wheelUpHeld && leftHeld)) {
             if (leftHeld) {
                 azimuth = float(std::fmod(double(azimuth) + double(dx) * 0.2, 360.0));

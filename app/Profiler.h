@@ -70,8 +70,13 @@ void install();
 void startProfile(const char* name);
 void stopProfile();
 
-// Zeroes every node, restarts the time since reset and the frame count.
+// Zeroes every node, restarts the time since reset and the frame count, and records again.
 void reset();
+// Stops recording until the next reset: every node keeps its calls and time while zones go on
+// opening and closing (the paused program's redraws and picks).
+void freeze();
+// Whether freeze() has stopped the recording since the last reset.
+bool frozen();
 void incrementFrameCounter();
 int frameCountSinceReset();
 double timeSinceResetMs();

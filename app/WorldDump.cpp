@@ -2,6 +2,7 @@
 
 #include <BulletDynamics/Dynamics/btDynamicsWorld.h>
 #include <LinearMath/btSerializer.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,8 +16,10 @@ namespace {
 
 std::string folderOf(const std::string& path) {
     const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
     return path.substr(0, slash);
 }
 
@@ -24,7 +27,8 @@ bool writeAll(int fd, const unsigned char* data, size_t size, std::string& error
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
         if (written < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             error = std::strerror(errno);
             return false;
         }
@@ -32,6 +36,67 @@ bool writeAll(int fd, const unsigned char* data, size_t size, std::string& error
         size -= size_t(written);
     }
     return true;
+}
+
+// Writes the bytes to the open file, flushes them to the disk and closes it (always).
+bool finishFile(int fd, const unsigned char* data, size_t size, std::string& error) {
+    bool ok = writeAll(fd, data, size, error);
+    if (ok && ::fsync(fd) != 0) {
+        error = std::strerror(errno);
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        error = std::strerror(errno);
+        ok = false;
+    }
+    return ok;
+}
+
+// Writes the bytes straight into `path` (through a symbolic link, if it is one). A failure part
+// way leaves a partly written file.
+bool writeInPlace(const std::string& path, const unsigned char* data, size_t size,
+                  std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return finishFile(fd, data, size, error);
+}
+
+enum class Replace { Done, Failed, FolderRefused };
+
+// Writes the bytes to a temporary file next to `path` and renames it over `path` once complete.
+Replace replaceAtomically(const std::string& path, const unsigned char* data, size_t size,
+                          std::string& error) {
+    std::string temporary = folderOf(path) + "/.testFile.XXXXXX";
+    std::unique_ptr<char[]> name(new char[temporary.size() + 1]);
+    std::memcpy(name.get(), temporary.c_str(), temporary.size() + 1);
+    const int fd = ::mkstemp(name.get());
+    if (fd < 0) {
+        const int reason = errno;
+        error = std::strerror(reason);
+        return reason == EACCES || reason == EPERM ? Replace::FolderRefused : Replace::Failed;
+    }
+    // mkstemp makes the file private; give it the permissions a plain fopen would have.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+
+    bool ok = finishFile(fd, data, size, error);
+    if (ok && std::rename(name.get(), path.c_str()) != 0) {
+        const int reason = errno;
+        error = std::strerror(reason);
+        // A folder with the sticky bit lets nobody but the owner replace a file in it.
+        const bool refused = reason == EACCES || reason == EPERM;
+        ::unlink(name.get());
+        return refused ? Replace::FolderRefused : Replace::Failed;
+    }
+    if (!ok) {
+        ::unlink(name.get());
+        return Replace::Failed;
+    }
+    return Replace::Done;
 }
 
 }  // namespace
@@ -45,34 +110,27 @@ bool writeWorldDump(btDynamicsWorld* world, const std::string& path, std::string
     // buffer.
     auto serializer = std::make_unique<btDefaultSerializer>(0);
     world->serialize(serializer.get());
+    const unsigned char* data = serializer->getBufferPointer();
+    const size_t size = size_t(serializer->getCurrentBufferSize());
 
-    std::string temporary = folderOf(path) + "/.testFile.XXXXXX";
-    std::unique_ptr<char[]> name(new char[temporary.size() + 1]);
-    std::memcpy(name.get(), temporary.c_str(), temporary.size() + 1);
-    const int fd = ::mkstemp(name.get());
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
+    // A symbolic link stays and the file it points at gets the dump.
+    std::string file = path;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        char* resolved = ::realpath(path.c_str(), nullptr);
+        if (resolved == nullptr)
+            return writeInPlace(path, data, size, error);  // dangling: the write makes its file
+        file = resolved;
+        std::free(resolved);
     }
-    // mkstemp makes the file private; give it the permissions a plain fopen would have.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-
-    bool ok = writeAll(fd, serializer->getBufferPointer(), size_t(serializer->getCurrentBufferSize()),
-                       error);
-    if (ok && ::fsync(fd) != 0) {
-        error = std::strerror(errno);
-        ok = false;
+    switch (replaceAtomically(file, data, size, error)) {
+        case Replace::Done:
+            return true;
+        case Replace::Failed:
+            return false;
+        case Replace::FolderRefused:
+            break;
     }
-    if (::close(fd) != 0 && ok) {
-        error = std::strerror(errno);
-        ok = false;
-    }
-    if (ok && std::rename(name.get(), path.c_str()) != 0) {
-        error = std::strerror(errno);
-        ok = false;
-    }
-    if (!ok) ::unlink(name.get());
-    return ok;
+    // The folder takes no new file, but the dump itself may still be writable.
+    return writeInPlace(file, data, size, error);
 }

@@ -9,5 +9,8 @@ constexpr const char* kWorldDumpFile = "testFile.bullet";
 
 // Serializes the whole world and replaces `path` with it. The bytes go to a temporary file in the
 // same folder, which is renamed over `path` only once it is complete, so a failed or interrupted
-// write leaves the previous file as it was. On failure returns false with the reason in `error`.
+// write leaves the previous file as it was. Where the folder takes no new file (or refuses the
+// rename) the bytes are written straight into `path` instead; only then can a failure leave a
+// partly written file. A symbolic link at `path` is kept: the file it points at gets the dump.
+// On failure returns false with the reason in `error`.
 bool writeWorldDump(btDynamicsWorld* world, const std::string& path, std::string& error);

@@ -7,12 +7,10 @@
 
 #include "animation/AnimationPlayer.h"
 #include "animation/BuiltinAnimations.h"
+#include "app/LibraryDefaults.h"
 #include "ragdoll/RigTables.h"
 
 namespace {
-
-// The built-in animations are built by the first figure ever constructed, and only by it.
-bool animationsToBuild = true;
 
 btTransform rotatedAt(const btVector3& origin, const btVector3& eulerZYX) {
     btTransform transform;
@@ -77,11 +75,7 @@ RagDoll::RagDoll(btDynamicsWorld* ownerWorld, const btVector3& positionOffset, b
 
     world->addAction(this);
     lockInRestPose();
-
-    if (animationsToBuild) {
-        animationsToBuild = false;
-        buildAnimations();
-    }
+    buildAnimations();
 }
 
 void RagDoll::lockInRestPose() {
@@ -130,6 +124,7 @@ btRigidBody* RagDoll::createBody(btScalar mass, const btTransform& startTransfor
     btRigidBody::btRigidBodyConstructionInfo info(mass, motionState, shape, localInertia);
     info.m_additionalDamping = true;
     auto* body = new btRigidBody(info);
+    useDesignBodyDefaults(*body);
     world->addRigidBody(body);
     return body;
 }
@@ -137,6 +132,13 @@ btRigidBody* RagDoll::createBody(btScalar mass, const btTransform& startTransfor
 void RagDoll::updateAction(btCollisionWorld*, btScalar) {
     if (playing && animation != nullptr)
         playing = !advanceAnimation(*animation, jointRanges, keyframeIndex, timeScale);
+}
+
+bool RagDoll::play(const Animation* chosen) {
+    animation = chosen;
+    keyframeIndex = 0;
+    timeScale = 1.0f;
+    return startAnimation();
 }
 
 bool RagDoll::startAnimation() {

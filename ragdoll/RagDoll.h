@@ -60,7 +60,11 @@ public:
     void debugDraw(btIDebugDraw*) override {}
 
     // The animation being played, or null when none is.
-    Animation* activeAnimation() const { return playing ? animation : nullptr; }
+    const Animation* activeAnimation() const { return playing ? animation : nullptr; }
+
+    // Plays `animation` from its first keyframe at the normal speed, replacing whatever plays;
+    // returns whether it is now playing (false when every keyframe was reached at once).
+    bool play(const Animation* animation);
 
     // Starts `animation` from its first keyframe; returns whether it is now playing.
     bool startAnimation();
@@ -70,7 +74,7 @@ public:
     btRigidBody* bodies[BodyPartCount] = {};
     btGeneric6DofConstraint* joints[JointCount] = {};
     JointRange* jointRanges[JointCount] = {};
-    Animation* animation = nullptr;
+    const Animation* animation = nullptr;
     int keyframeIndex = -1;
     float timeScale = 1.0f;
     bool playing = false;

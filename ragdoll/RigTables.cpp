@@ -5,13 +5,24 @@
 
 #include "ragdoll/RigTables.h"
 
+#include <LinearMath/btScalar.h>
+
 #include <cfloat>
+
+#include "ragdoll/Degrees.h"
 
 namespace {
 
-constexpr float kHalfPi = 1.5707964f;
+constexpr float kHalfPi = SIMD_HALF_PI;
 constexpr float kHeld = FLT_EPSILON;  // an axis limited to [-kHeld, kHeld] is held still
 const btVector3 kNoRotation(0, 0, 0);
+// 54 degrees as some joints hold it: the single-precision product 0.3 x pi, one unit in the last
+// place above the nearest float of 54 degrees (which the spine's lower Z limit uses).
+constexpr float k54 = 0.9424779f;
+
+constexpr float deg(double degrees) {
+    return radiansFromDegrees(degrees);
+}
 
 }  // namespace
 
@@ -36,49 +47,49 @@ const JointRow kJointRows[JointCount] = {
     // PelvisSpine: X side bend, Y twist, Z bend forward (+) or back (-).
     {PelvisSpine, Pelvis, Spine,
      {0.f, 0.15f, 0.f}, {0.f, kHalfPi, 0.f}, {0.f, -0.15f, 0.f}, {0.f, kHalfPi, 0.f},
-     {-0.62831855f, -0.4712389f, -0.9424778f}, {0.62831855f, 0.4712389f, 1.8849556f},
+     {deg(-36), deg(-27), deg(-54)}, {deg(36), deg(27), deg(108)},
      {0.f, 0.f, 0.f}},
     // SpineHead: X nod forward (+) or back (-), Z tilt sideways; the head rests bowed 20 degrees.
     {SpineHead, Spine, Head,
      {0.f, 0.30f, 0.f}, kNoRotation, {0.f, -0.14f, 0.f}, kNoRotation,
-     {-0.9424779f, -kHeld, -0.9424779f}, {kHalfPi, kHeld, 0.9424779f},
-     {0.34906584f, 0.f, 0.f}},
+     {-k54, -kHeld, -k54}, {deg(90), kHeld, k54},
+     {deg(20), 0.f, 0.f}},
     // Hips: X swing forward (-) or back (+), Z outward.
     {LeftHip, Pelvis, LeftUpperLeg,
      {-0.18f, -0.10f, 0.f}, kNoRotation, {0.f, 0.225f, 0.f}, kNoRotation,
-     {-2.0943952f, -kHeld, -kHeld}, {1.2566371f, kHeld, 0.9424779f},
+     {deg(-120), -kHeld, -kHeld}, {deg(72), kHeld, k54},
      {0.f, 0.f, 0.f}},
     // Knees and elbows: X bends (+); the knee frame B sits half a lower leg above its centre.
     {LeftKnee, LeftUpperLeg, LeftLowerLeg,
      {0.f, -0.225f, 0.f}, kNoRotation, {0.f, 0.185f, 0.f}, kNoRotation,
-     {-kHeld, -kHeld, -kHeld}, {2.1991148f, kHeld, kHeld},
+     {-kHeld, -kHeld, -kHeld}, {deg(126), kHeld, kHeld},
      {0.f, 0.f, 0.f}},
     {RightHip, Pelvis, RightUpperLeg,
      {0.18f, -0.10f, 0.f}, kNoRotation, {0.f, 0.225f, 0.f}, kNoRotation,
-     {-2.0943952f, -kHeld, -0.9424779f}, {1.2566371f, kHeld, kHeld},
+     {deg(-120), -kHeld, -k54}, {deg(72), kHeld, kHeld},
      {0.f, 0.f, 0.f}},
     {RightKnee, RightUpperLeg, RightLowerLeg,
      {0.f, -0.225f, 0.f}, kNoRotation, {0.f, 0.185f, 0.f}, kNoRotation,
-     {-kHeld, -kHeld, -kHeld}, {2.1991148f, kHeld, kHeld},
+     {-kHeld, -kHeld, -kHeld}, {deg(126), kHeld, kHeld},
      {0.f, 0.f, 0.f}},
     // Shoulders: X twist about the arm, Y swing forward, Z raise or lower; the arms rest hanging
     // 9 degrees out from the vertical. The two frame B rotations differ in form: at spawn the left
     // shoulder reads an X angle of -pi/2 and the right one reads 0.
     {LeftShoulder, Spine, LeftUpperArm,
      {-0.2f, 0.15f, 0.f}, kNoRotation, {0.f, -0.18f, 0.f}, {kHalfPi, 0.f, -kHalfPi},
-     {-2.5132742f, -kHeld, -kHalfPi}, {2.5132742f, 1.5550884f, kHalfPi},
-     {0.f, 0.f, -1.4137167f}},
+     {deg(-144), -kHeld, deg(-90)}, {deg(144), deg(89.1), deg(90)},
+     {0.f, 0.f, deg(-81)}},
     {LeftElbow, LeftUpperArm, LeftLowerArm,
      {0.f, 0.18f, 0.f}, kNoRotation, {0.f, -0.14f, 0.f}, kNoRotation,
-     {-kHeld, -kHeld, -kHeld}, {2.1991148f, kHeld, kHeld},
+     {-kHeld, -kHeld, -kHeld}, {deg(126), kHeld, kHeld},
      {0.f, 0.f, 0.f}},
     {RightShoulder, Spine, RightUpperArm,
      {0.2f, 0.15f, 0.f}, kNoRotation, {0.f, -0.18f, 0.f}, {0.f, 0.f, kHalfPi},
-     {-2.5132742f, -1.5550884f, -kHalfPi}, {2.5132742f, kHeld, kHalfPi},
-     {0.f, 0.f, 1.4137167f}},
+     {deg(-144), deg(-89.1), deg(-90)}, {deg(144), kHeld, deg(90)},
+     {0.f, 0.f, deg(81)}},
     {RightElbow, RightUpperArm, RightLowerArm,
      {0.f, 0.18f, 0.f}, kNoRotation, {0.f, -0.14f, 0.f}, kNoRotation,
-     {-kHeld, -kHeld, -kHeld}, {2.1991148f, kHeld, kHeld},
+     {-kHeld, -kHeld, -kHeld}, {deg(126), kHeld, kHeld},
      {0.f, 0.f, 0.f}},
 };
 // clang-format on

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "render/GL_ShapeDrawer.h"
+
 int fontWidth = -1;
 int fontHeight = -1;
 unsigned int fontTexture = ~0u;
@@ -104,7 +106,7 @@ void drawStringStyled(int x, int y, const char* text, const btVector3& colour, b
 
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
-    glScalef(0.025f, 0.025f, 0.025f);
+    glScalef(kCheckerTextureScale, kCheckerTextureScale, kCheckerTextureScale);
     glMatrixMode(GL_MODELVIEW);
 
     glDisableClientState(GL_VERTEX_ARRAY);

@@ -1,3 +1,4 @@
+// The bitmap font: the glyph image, its texture and the drawing of text in window pixels.
 #pragma once
 
 #include <LinearMath/btVector3.h>

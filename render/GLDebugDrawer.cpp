@@ -2,24 +2,70 @@
 
 #include <GL/gl.h>
 
-#include <cmath>
 #include <cstdio>
+
+#include "render/GL_ShapeDrawer.h"
+#include "render/GlVertex.h"
 
 GLDebugDrawer sceneDebugDrawer;
 
 namespace {
-void vertex(const btVector3& p) {
-    glVertex3d(p.x(), p.y(), p.z());
-}
+// Lines collected beyond this many vertices are drawn at once, so the batch stays bounded even
+// when nobody flushes.
+constexpr int kMostCollectedVertices = 1 << 16;
+// A collected vertex: its colour, then its position.
+constexpr int kLineVertexFloats = 6;
 }  // namespace
+
+void GLDebugDrawer::setImmediateMode(bool immediate) {
+    flushLines();
+    immediateMode = immediate;
+}
+
+void GLDebugDrawer::collect(const btVector3& from, const btVector3& to, const btVector3& fromColour,
+                            const btVector3& toColour) {
+    const btVector3* ends[2][2] = {{&fromColour, &from}, {&toColour, &to}};
+    for (const auto& end : ends) {
+        for (const btVector3* v : end) {
+            lines.push_back(v->x());
+            lines.push_back(v->y());
+            lines.push_back(v->z());
+        }
+    }
+    if (lines.size() / kLineVertexFloats >= kMostCollectedVertices)
+        flushLines();
+}
+
+void GLDebugDrawer::flushLines() {
+    const int count = lines.size() / kLineVertexFloats;
+    if (count == 0)
+        return;
+    const GLsizei stride = kLineVertexFloats * sizeof(float);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glColorPointer(3, GL_FLOAT, stride, &lines[0]);
+    glVertexPointer(3, GL_FLOAT, stride, &lines[3]);
+    glDrawArrays(GL_LINES, 0, count);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    // The current colour after an array draw is undefined: leave the last line's, as drawing
+    // the lines one by one does.
+    const float* last = &lines[lines.size() - kLineVertexFloats];
+    glColor3f(last[0], last[1], last[2]);
+    lines.resizeNoInitialize(0);
+}
 
 void GLDebugDrawer::drawLine(const btVector3& from, const btVector3& to,
                              const btVector3& fromColour, const btVector3& toColour) {
+    if (!immediateMode) {
+        collect(from, to, fromColour, toColour);
+        return;
+    }
     glBegin(GL_LINES);
     glColor3f(fromColour.x(), fromColour.y(), fromColour.z());
-    vertex(from);
+    vertexAsDouble(from);
     glColor3f(toColour.x(), toColour.y(), toColour.z());
-    vertex(to);
+    vertexAsDouble(to);
     glEnd();
 }
 
@@ -28,57 +74,40 @@ void GLDebugDrawer::drawLine(const btVector3& from, const btVector3& to, const b
 }
 
 void GLDebugDrawer::drawSphere(const btVector3& centre, btScalar radius, const btVector3& colour) {
+    flushLines();
     glColor4f(colour.x(), colour.y(), colour.z(), 1);
     glPushMatrix();
     glTranslatef(centre.x(), centre.y(), centre.z());
-    // A coarse sphere of 5 latitudes and 5 longitudes; the normals are the positions.
-    const int lats = 5;
-    const int longs = 5;
-    const float pi = 3.1415927f;
-    const float twoPi = 6.2831855f;
-    const float r = radius;
-    for (int i = 0; i <= lats; ++i) {
-        const float lat0 = pi * (float(i - 1) / lats - 0.5f);
-        const float lat1 = pi * (float(i) / lats - 0.5f);
-        glBegin(GL_QUAD_STRIP);
-        for (int j = 0; j <= longs; ++j) {
-            const float lng = twoPi * float(j - 1) / longs;
-            const float x = std::cos(lng);
-            const float y = std::sin(lng);
-            const float upper[3] = {x * r * std::cos(lat1), y * r * std::cos(lat1),
-                                    r * std::sin(lat1)};
-            const float lower[3] = {x * r * std::cos(lat0), y * r * std::cos(lat0),
-                                    r * std::sin(lat0)};
-            glNormal3fv(upper);
-            glVertex3fv(upper);
-            glNormal3fv(lower);
-            glVertex3fv(lower);
-        }
-        glEnd();
-    }
+    // The shape drawer's sphere, coarse: 5 latitudes and 5 longitudes.
+    GL_ShapeDrawer::drawSphereMesh(radius, 5, 5);
     glPopMatrix();
 }
 
 void GLDebugDrawer::drawTriangle(const btVector3& a, const btVector3& b, const btVector3& c,
                                  const btVector3& colour, btScalar alpha) {
+    flushLines();
     btVector3 normal = (b - a).cross(c - a);
     if (normal.length2() > SIMD_EPSILON * SIMD_EPSILON)
         normal.normalize();
     glBegin(GL_TRIANGLES);
     glColor4f(colour.x(), colour.y(), colour.z(), alpha);
     glNormal3d(normal.x(), normal.y(), normal.z());
-    vertex(a);
-    vertex(b);
-    vertex(c);
+    vertexAsDouble(a);
+    vertexAsDouble(b);
+    vertexAsDouble(c);
     glEnd();
 }
 
 void GLDebugDrawer::drawContactPoint(const btVector3& pointOnB, const btVector3& normalOnB,
                                      btScalar, int, const btVector3& colour) {
+    if (!immediateMode) {
+        collect(pointOnB, pointOnB + normalOnB, colour, colour);
+        return;
+    }
     glColor4f(colour.x(), colour.y(), colour.z(), 1);
     glBegin(GL_LINES);
-    vertex(pointOnB);
-    vertex(pointOnB + normalOnB);
+    vertexAsDouble(pointOnB);
+    vertexAsDouble(pointOnB + normalOnB);
     glEnd();
 }
 

@@ -1,8 +1,14 @@
+// GLDebugDrawer: the physics library's debug drawing in GL, and the program's one drawer.
 #pragma once
 
+#include <LinearMath/btAlignedObjectArray.h>
 #include <LinearMath/btIDebugDraw.h>
 
-// The physics library's debug drawing, as immediate-mode GL lines and triangles.
+// The physics library's debug drawing, as GL lines and triangles. Lines and contact points are
+// collected and drawn together, in the order given, when the world flushes them at the end of
+// its debug drawing (or before a sphere or a triangle, which are drawn at once). In immediate mode
+// every line is drawn as it comes, by itself: the reference the collected drawing is checked
+// against.
 class GLDebugDrawer : public btIDebugDraw {
 public:
     ~GLDebugDrawer() override = default;
@@ -19,8 +25,20 @@ public:
     void draw3dText(const btVector3& location, const char* text) override;
     void setDebugMode(int mode) override { debugMode = mode; }
     int getDebugMode() const override { return debugMode; }
+    void flushLines() override;
+
+    void setImmediateMode(bool immediate);
+    bool isImmediateMode() const { return immediateMode; }
 
     int debugMode = 0;
+
+private:
+    void collect(const btVector3& from, const btVector3& to, const btVector3& fromColour,
+                 const btVector3& toColour);
+
+    // Per vertex a colour and then a position, three floats each.
+    btAlignedObjectArray<float> lines;
+    bool immediateMode = false;
 };
 
 // The one debug drawer of the program; the scene installs it in the world.

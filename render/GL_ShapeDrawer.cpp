@@ -8,10 +8,13 @@
 #include <btBulletCollisionCommon.h>
 
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <vector>
 
 #include "render/GlDrawcallback.h"
+#include "render/GlVertex.h"
+#include "render/SilhouetteQuads.h"
 
 namespace {
 
@@ -24,10 +27,6 @@ btVector3 safeNormalised(const btVector3& v) {
     return length > SIMD_EPSILON ? v / length : btVector3(0, 0, 0);
 }
 
-void vertex(const btVector3& p) {
-    glVertex3f(p.x(), p.y(), p.z());
-}
-
 // Every solid triangle goes out the same way: the normal of (C - A) x (B - A), then A, B, C.
 void emitTriangle(const btVector3& a, const btVector3& b, const btVector3& c) {
     const btVector3 normal = safeNormalised((c - a).cross(b - a));
@@ -37,19 +36,10 @@ void emitTriangle(const btVector3& a, const btVector3& b, const btVector3& c) {
     vertex(c);
 }
 
-// The box's corners by the signs of (x, y, z), and its twelve triangles.
-const int kCornerSigns[8][3] = {{+1, +1, +1}, {-1, +1, +1}, {+1, -1, +1}, {-1, -1, +1},
-                                {+1, +1, -1}, {-1, +1, -1}, {+1, -1, -1}, {-1, -1, -1}};
-const int kBoxTriangles[12][3] = {{0, 1, 2}, {3, 2, 1}, {4, 0, 6}, {6, 0, 2}, {5, 1, 4}, {4, 1, 0},
-                                  {7, 3, 1}, {7, 1, 5}, {5, 4, 7}, {7, 4, 6}, {7, 2, 3}, {7, 6, 2}};
-
 void drawBoxTriangles(const btBoxShape& box) {
     const btVector3 half = box.getHalfExtentsWithMargin();
     btVector3 corners[8];
-    for (int i = 0; i < 8; ++i) {
-        corners[i] = btVector3(half.x() * kCornerSigns[i][0], half.y() * kCornerSigns[i][1],
-                               half.z() * kCornerSigns[i][2]);
-    }
+    boxCorners(half, corners);
     glBegin(GL_TRIANGLES);
     for (const auto& t : kBoxTriangles)
         emitTriangle(corners[t[0]], corners[t[1]], corners[t[2]]);
@@ -121,6 +111,12 @@ bool isConcave(int type) {
     return type > CONCAVE_SHAPES_START_HERE && type < CONCAVE_SHAPES_END_HERE;
 }
 
+std::uint32_t bitsOf(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
 }  // namespace
 
 GL_ShapeDrawer::GL_ShapeDrawer() = default;
@@ -141,7 +137,7 @@ HullCache* GL_ShapeDrawer::hullCacheFor(const btConvexShape* shape) {
         return static_cast<HullCache*>(shape->getUserPointer());
 
     void* memory = btAlignedAlloc(sizeof(HullCache), 16);
-    HullCache* cache = new (memory) HullCache(shape);
+    HullCache* cache = new (memory) HullCache(shape, this);
     cache->hull.buildHull(shape->getMargin());
     hullCaches.push_back(cache);
     const_cast<btConvexShape*>(shape)->setUserPointer(cache);
@@ -203,13 +199,31 @@ void GL_ShapeDrawer::buildCheckerTexture() {
     gluBuild2DMipmaps(GL_TEXTURE_2D, 3, 256, 256, GL_RGB, GL_UNSIGNED_BYTE, image.data());
 }
 
+void GL_ShapeDrawer::beginPass() {
+    inPass = !immediateMode;
+    passStateSet = false;
+    silhouetteQuads.resizeNoInitialize(0);
+}
+
+void GL_ShapeDrawer::endPass() {
+    sendPendingNormal();
+    inPass = false;
+    passStateSet = false;
+    leaveArraysUnlessInPass();
+}
+
 void GL_ShapeDrawer::setUpTextureAndMaterial(const btVector3& colour) {
+    if (inPass && passStateSet) {
+        glColor3f(colour.x(), colour.y(), colour.z());
+        return;
+    }
+    passStateSet = inPass;
     if (textureEnabled && !textureInitialised)
         buildCheckerTexture();
 
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
-    glScalef(0.025f, 0.025f, 0.025f);
+    glScalef(kCheckerTextureScale, kCheckerTextureScale, kCheckerTextureScale);
     glMatrixMode(GL_MODELVIEW);
 
     // The checker follows each shape's local x and z axes.
@@ -246,6 +260,7 @@ void GL_ShapeDrawer::drawShape(const float* m, const btCollisionShape* shape,
         const btVector3 half = halfExtentsOf(*shape);
         const btVector3 dx = column(m, 0) * half.x();
         const btVector3 dy = column(m, 1) * half.y();
+        sendPendingNormal();
         glColor3f(1, 1, 1);
         glDisable(GL_LIGHTING);
         glLineWidth(2);
@@ -265,6 +280,7 @@ void GL_ShapeDrawer::drawShape(const float* m, const btCollisionShape* shape,
         auto corner = [&](int sx, int sy, int sz) {
             return origin + d[0] * sx + d[1] * sy + d[2] * sz;
         };
+        sendPendingNormal();  // the lines are lit with it
         glBegin(GL_LINE_LOOP);
         vertex(corner(-1, -1, -1));
         vertex(corner(+1, -1, -1));
@@ -313,41 +329,13 @@ void GL_ShapeDrawer::drawShape(const float* m, const btCollisionShape* shape,
 
     setUpTextureAndMaterial(colour);
 
-    if (!(debugMode & kWireframe)) {
-        if (type == SPHERE_SHAPE_PROXYTYPE) {
-            drawSphereMesh(shape->getMargin(), 10, 10);
-        } else if (type == BOX_SHAPE_PROXYTYPE) {
-            drawBoxTriangles(*static_cast<const btBoxShape*>(shape));
-        } else if (type == MULTI_SPHERE_SHAPE_PROXYTYPE) {
-            const auto* spheres = static_cast<const btMultiSphereShape*>(shape);
-            for (int i = spheres->getSphereCount() - 1; i >= 0; --i) {
-                btSphereShape sphere(spheres->getSphereRadius(i));
-                btTransform placed;
-                placed.setIdentity();
-                placed.setOrigin(spheres->getSpherePosition(i));
-                float child[16];
-                placed.getOpenGLMatrix(child);
-                drawShape(child, &sphere, colour, debugMode, worldMin, worldMax);
-            }
-        } else if (type == STATIC_PLANE_PROXYTYPE) {
-            drawPlaneLines(*static_cast<const btStaticPlaneShape*>(shape));
-        } else if (shape->isConvex()) {
-            const btConvexPolyhedron* polyhedron = nullptr;
-            if (type <= CUSTOM_POLYHEDRAL_SHAPE_TYPE) {
-                polyhedron =
-                    static_cast<const btPolyhedralConvexShape*>(shape)->getConvexPolyhedron();
-            }
-            if (polyhedron != nullptr) {
-                drawPolyhedronFaces(*polyhedron);
-            } else {
-                drawHullTriangles(hullCacheFor(static_cast<const btConvexShape*>(shape))->hull);
-            }
-        }
-    }
+    if (!(debugMode & kWireframe))
+        drawGeometry(shape, colour, debugMode, worldMin, worldMax);
 
-    glNormal3f(0, 1, 0);
+    normalUp();
 
     if (isConcave(type) && type != STATIC_PLANE_PROXYTYPE) {
+        sendPendingNormal();
         GlDrawcallback callback((debugMode & kWireframe) != 0);
         static_cast<const btConcaveShape*>(shape)->processAllTriangles(&callback, worldMin,
                                                                        worldMax);
@@ -381,6 +369,8 @@ void GL_ShapeDrawer::drawShadowVolume(const float* m, const btVector3& extrusion
             const btVector3 local = placed.getBasis().transpose() * extrusion;
             drawShadowVolume(child, local, compound->getChildShape(i), worldMin, worldMax);
         }
+    } else if (shape->isConvex() && !immediateMode) {
+        drawSilhouette(*hullCacheFor(static_cast<const btConvexShape*>(shape)), extrusion);
     } else if (shape->isConvex()) {
         const HullCache* cache = hullCacheFor(static_cast<const btConvexShape*>(shape));
         const btVector3* points = cache->hull.getVertexPointer();
@@ -403,6 +393,7 @@ void GL_ShapeDrawer::drawShadowVolume(const float* m, const btVector3& extrusion
     }
 
     if (isConcave(type)) {
+        sendPendingNormal();
         GlDrawcallback callback(false);
         static_cast<const btConcaveShape*>(shape)->processAllTriangles(&callback, worldMin,
                                                                        worldMax);
@@ -411,19 +402,163 @@ void GL_ShapeDrawer::drawShadowVolume(const float* m, const btVector3& extrusion
     glPopMatrix();
 }
 
+// A shape's lit geometry by its type, from the caches unless in immediate mode.
+void GL_ShapeDrawer::drawGeometry(const btCollisionShape* shape, const btVector3& colour,
+                                  int debugMode, const btVector3& worldMin,
+                                  const btVector3& worldMax) {
+    const int type = shape->getShapeType();
+    if (type == SPHERE_SHAPE_PROXYTYPE) {
+        drawSphere(shape->getMargin(), 10, 10);
+    } else if (type == BOX_SHAPE_PROXYTYPE) {
+        const auto* box = static_cast<const btBoxShape*>(shape);
+        if (immediateMode) {
+            drawBoxTriangles(*box);
+        } else {
+            drawMesh(boxMeshFor(box->getHalfExtentsWithMargin()));
+        }
+    } else if (type == MULTI_SPHERE_SHAPE_PROXYTYPE) {
+        const auto* spheres = static_cast<const btMultiSphereShape*>(shape);
+        for (int i = spheres->getSphereCount() - 1; i >= 0; --i) {
+            btSphereShape sphere(spheres->getSphereRadius(i));
+            btTransform placed;
+            placed.setIdentity();
+            placed.setOrigin(spheres->getSpherePosition(i));
+            float child[16];
+            placed.getOpenGLMatrix(child);
+            drawShape(child, &sphere, colour, debugMode, worldMin, worldMax);
+        }
+    } else if (type == STATIC_PLANE_PROXYTYPE) {
+        sendPendingNormal();  // the lines are lit with it
+        drawPlaneLines(*static_cast<const btStaticPlaneShape*>(shape));
+    } else if (shape->isConvex()) {
+        const btConvexPolyhedron* polyhedron = nullptr;
+        if (type <= CUSTOM_POLYHEDRAL_SHAPE_TYPE)
+            polyhedron = static_cast<const btPolyhedralConvexShape*>(shape)->getConvexPolyhedron();
+        if (polyhedron != nullptr) {
+            // Rare here (the program makes none): its faces are sent as they are read.
+            drawPolyhedronFaces(*polyhedron);
+            return;
+        }
+        HullCache* cache = hullCacheFor(static_cast<const btConvexShape*>(shape));
+        // A shape whose cache another drawer made has its triangles in that drawer's pool.
+        if (immediateMode || cache->owner != this) {
+            drawHullTriangles(cache->hull);
+        } else {
+            drawMesh(hullMeshFor(*cache));
+        }
+    }
+}
+
+void GL_ShapeDrawer::drawSphere(float radius, int lats, int longs) {
+    if (immediateMode) {
+        drawSphereMesh(radius, lats, longs);
+        return;
+    }
+    const MeshKey key = {bitsOf(radius), std::uint32_t(lats), std::uint32_t(longs)};
+    auto found = sphereMeshes.find(key);
+    if (found == sphereMeshes.end())
+        found = sphereMeshes.emplace(key, appendSphereMesh(meshPool, radius, lats, longs)).first;
+    drawMesh(found->second);
+}
+
+ShapeMesh GL_ShapeDrawer::boxMeshFor(const btVector3& half) {
+    const MeshKey key = {bitsOf(half.x()), bitsOf(half.y()), bitsOf(half.z())};
+    auto found = boxMeshes.find(key);
+    if (found == boxMeshes.end())
+        found = boxMeshes.emplace(key, appendBoxMesh(meshPool, half)).first;
+    return found->second;
+}
+
+ShapeMesh GL_ShapeDrawer::hullMeshFor(HullCache& cache) {
+    if (!cache.trianglesBuilt) {
+        cache.triangles = appendHullMesh(meshPool, cache.hull);
+        cache.trianglesBuilt = true;
+    }
+    return cache.triangles;
+}
+
+void GL_ShapeDrawer::drawMesh(const ShapeMesh& mesh) {
+    if (mesh.count == 0)
+        return;
+    useArrays(Arrays::Meshes, &meshPool[0]);
+    if (mesh.stripLength == 0) {
+        glDrawArrays(GL_TRIANGLES, mesh.first, mesh.count);
+    } else {
+        for (int k = 0; k < mesh.count; k += mesh.stripLength)
+            glDrawArrays(GL_QUAD_STRIP, mesh.first + k, mesh.stripLength);
+    }
+    leaveArraysUnlessInPass();
+}
+
+void GL_ShapeDrawer::drawSilhouette(const HullCache& cache, const btVector3& extrusion) {
+    // Within a pass the quads of all volumes stay in one array, so that its pointer is set once.
+    if (!inPass)
+        silhouetteQuads.resizeNoInitialize(0);
+    const int first = silhouetteQuads.size() / 3;
+    const int count = appendSilhouetteQuads(cache, extrusion, silhouetteQuads);
+    if (count == 0)
+        return;
+    useArrays(Arrays::Silhouettes, &silhouetteQuads[0]);
+    glDrawArrays(GL_QUADS, first, count);
+    leaveArraysUnlessInPass();
+}
+
+void GL_ShapeDrawer::useArrays(Arrays wanted, const float* base) {
+    if (arrays == Arrays::None)
+        glEnableClientState(GL_VERTEX_ARRAY);
+    if (wanted == Arrays::Meshes && arrays != Arrays::Meshes)
+        glEnableClientState(GL_NORMAL_ARRAY);
+    if (wanted == Arrays::Silhouettes && arrays == Arrays::Meshes)
+        glDisableClientState(GL_NORMAL_ARRAY);
+    if (wanted != arrays || base != arraysBase) {
+        if (wanted == Arrays::Meshes) {
+            const GLsizei stride = kMeshVertexFloats * sizeof(float);
+            glNormalPointer(GL_FLOAT, stride, base);
+            glVertexPointer(3, GL_FLOAT, stride, base + 3);
+        } else {
+            glVertexPointer(3, GL_FLOAT, 0, base);
+        }
+    }
+    arrays = wanted;
+    arraysBase = base;
+}
+
+void GL_ShapeDrawer::leaveArraysUnlessInPass() {
+    if (inPass || arrays == Arrays::None)
+        return;
+    if (arrays == Arrays::Meshes)
+        glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    arrays = Arrays::None;
+    arraysBase = nullptr;
+}
+
+void GL_ShapeDrawer::normalUp() {
+    if (inPass) {
+        normalPending = true;
+    } else {
+        glNormal3f(0, 1, 0);
+    }
+}
+
+void GL_ShapeDrawer::sendPendingNormal() {
+    if (!normalPending)
+        return;
+    glNormal3f(0, 1, 0);
+    normalPending = false;
+}
+
 void GL_ShapeDrawer::drawSphereMesh(float radius, int lats, int longs) {
-    const float pi = 3.1415927f;
-    const float twoPi = 6.2831855f;
     for (int i = 0; i <= lats; ++i) {
-        const float lat0 = pi * (float(i - 1) / float(lats) - 0.5f);
-        const float lat1 = pi * (float(i) / float(lats) - 0.5f);
+        const float lat0 = SIMD_PI * (float(i - 1) / float(lats) - 0.5f);
+        const float lat1 = SIMD_PI * (float(i) / float(lats) - 0.5f);
         const float z0 = radius * std::sin(lat0);
         const float zr0 = radius * std::cos(lat0);
         const float z1 = radius * std::sin(lat1);
         const float zr1 = radius * std::cos(lat1);
         glBegin(GL_QUAD_STRIP);
         for (int j = 0; j <= longs; ++j) {
-            const float lng = twoPi * float(j - 1) / float(longs);
+            const float lng = SIMD_2_PI * float(j - 1) / float(longs);
             const float x = std::cos(lng);
             const float y = std::sin(lng);
             // The normals are the positions: of length `radius`, not normalised.

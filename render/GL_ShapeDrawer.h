@@ -1,11 +1,23 @@
+// GL_ShapeDrawer: collision shapes as lit, checker-textured solids and as shadow volumes.
 #pragma once
 
 #include <BulletCollision/CollisionShapes/btShapeHull.h>
 #include <LinearMath/btAlignedObjectArray.h>
 #include <LinearMath/btVector3.h>
 
+#include <array>
+#include <cstdint>
+#include <map>
+
+#include "render/ShapeMeshes.h"
+
 class btCollisionShape;
 class btConvexShape;
+class GL_ShapeDrawer;
+
+// The texture matrix's scale while shapes are drawn: one repeat of the checker texture covers
+// 40 units. The font puts it back after drawing text.
+constexpr float kCheckerTextureScale = 0.025f;
 
 // One undirected edge of a hull, with the normals of the two triangles that share it; the
 // silhouette test of the shadow volume compares them against the light.
@@ -14,15 +26,25 @@ struct HullEdge {
     int vertices[2];
 };
 
-// The triangulated hull of one convex shape and its edges, built once per shape.
+// The triangulated hull of one convex shape and its edges, built once per shape; and the hull's
+// lit triangles as arrays, built at the first lit drawing.
 ATTRIBUTE_ALIGNED16(struct) HullCache {
     BT_DECLARE_ALIGNED_ALLOCATOR();
-    explicit HullCache(const btConvexShape* shape) : hull(shape) {}
+    HullCache(const btConvexShape* shape, const GL_ShapeDrawer* madeBy)
+        : hull(shape), owner(madeBy) {}
     btShapeHull hull;
     btAlignedObjectArray<HullEdge> edges;
+    // The drawer that made the cache; the triangles lie in its mesh pool.
+    const GL_ShapeDrawer* owner;
+    ShapeMesh triangles;
+    bool trianglesBuilt = false;
 };
 
-// Draws collision shapes as lit, checker-textured solids, and their shadow volumes.
+// Draws collision shapes as lit, checker-textured solids, and their shadow volumes. The lit
+// geometry of boxes, spheres and hulls is built once and sent from arrays; the shadow volumes'
+// quads are built into one array per shape and drawn at once. Immediate mode sends every vertex
+// by itself instead, the same values in the same order: it is the reference the arrays are
+// checked against.
 class GL_ShapeDrawer {
 public:
     GL_ShapeDrawer();
@@ -39,6 +61,15 @@ public:
 
     void setTextureEnabled(bool enabled) { textureEnabled = enabled; }
     bool isTextureEnabled() const { return textureEnabled; }
+    void setImmediateMode(bool immediate) { immediateMode = immediate; }
+    bool isImmediateMode() const { return immediateMode; }
+
+    // Bracket one pass over the scene. Inside a pass the texture, texture-generation and
+    // material state is set by the first shape that needs it and kept for the others, and the
+    // vertex arrays stay enabled until endPass. Outside a pass every shape sets up the whole
+    // state and leaves the arrays disabled. Nothing else may change that state within a pass.
+    void beginPass();
+    void endPass();
 
     // The shape's cache, found through its user pointer, built on first use.
     HullCache* hullCacheFor(const btConvexShape* shape);
@@ -48,11 +79,42 @@ public:
     unsigned int textureHandle = 0;
     bool textureEnabled = false;
     bool textureInitialised = false;
+    bool immediateMode = false;
 
     GL_ShapeDrawer(const GL_ShapeDrawer&) = delete;
     GL_ShapeDrawer& operator=(const GL_ShapeDrawer&) = delete;
 
 private:
+    using MeshKey = std::array<std::uint32_t, 3>;
+    // Which client arrays are enabled and where they point.
+    enum class Arrays { None, Meshes, Silhouettes };
+
     void setUpTextureAndMaterial(const btVector3& colour);
     void buildCheckerTexture();
+    void drawGeometry(const btCollisionShape* shape, const btVector3& colour, int debugMode,
+                      const btVector3& worldMin, const btVector3& worldMax);
+    void drawSphere(float radius, int lats, int longs);
+    ShapeMesh boxMeshFor(const btVector3& halfExtents);
+    ShapeMesh hullMeshFor(HullCache& cache);
+    void drawMesh(const ShapeMesh& mesh);
+    void drawSilhouette(const HullCache& cache, const btVector3& extrusion);
+    void useArrays(Arrays arrays, const float* base);
+    void leaveArraysUnlessInPass();
+    // Every drawn shape leaves the normal (0, 1, 0). Inside a pass it is only sent before
+    // something that reads the current normal, and at the end of the pass.
+    void normalUp();
+    void sendPendingNormal();
+
+    // The lit geometry of every cached shape: per vertex a normal, then a position.
+    MeshVertices meshPool;
+    // Box and sphere meshes by their dimensions, so a shape that changes size gets a new mesh.
+    std::map<MeshKey, ShapeMesh> boxMeshes;
+    std::map<MeshKey, ShapeMesh> sphereMeshes;
+    // The shadow volumes' quads of the current pass (of the last volume outside a pass).
+    btAlignedObjectArray<float> silhouetteQuads;
+    bool inPass = false;
+    bool passStateSet = false;
+    bool normalPending = false;
+    Arrays arrays = Arrays::None;
+    const float* arraysBase = nullptr;
 };

@@ -1,3 +1,4 @@
+// GlDrawcallback: the triangles of a concave mesh, handed over one by one and drawn.
 #pragma once
 
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>

@@ -1,25 +1,40 @@
-// The profiler's timings as text in the window's top-left corner.
+#include "render/ProfileOverlay.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
-#include "app/DemoApplication.h"
-#include "app/Profiler.h"
 #include "render/BitmapFont.h"
-#include "render/ProfileLines.h"
 
-namespace {
-// The time since the last profiler reset, as last read; frozen while the program is paused.
-double shownTimeSinceResetMs = 0;
-}  // namespace
+void beginTextOverlay() {
+    glDisable(GL_LIGHTING);
+    glColor3f(0, 0, 0);
+}
 
-void DemoApplication::drawProfileOverlay(int& x, int& y, int lineStep) {
-    if (!idle)
-        shownTimeSinceResetMs = ProfileManager::timeSinceResetMs();
-    const int frames = ProfileManager::frameCountSinceReset();
-    for (const std::string& line :
-         profileOverlayLines(*profileIterator, shownTimeSinceResetMs, frames)) {
+void beginOverlayProjection(int screenWidth, int screenHeight) {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0, screenWidth, 0, screenHeight);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glScalef(1, -1, 1);
+    glTranslatef(0, float(-screenHeight), 0);
+}
+
+void drawOverlayLines(int& x, int& y, int lineStep, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
         glRasterPos3f(float(x), float(y), 0);
         drawString(x, y, line.c_str());
         y += lineStep;
     }
+}
+
+void endOverlayProjection() {
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void endTextOverlay() {
+    glDisable(GL_LIGHTING);
 }

@@ -5,15 +5,15 @@ find_package(Freetype REQUIRED)
 set(JOINT6DOF_FONT_DIR "/usr/share/fonts/truetype/dejavu" CACHE PATH "Folder of DejaVu Sans Mono")
 set(JOINT6DOF_FONT_REGULAR "${JOINT6DOF_FONT_DIR}/DejaVuSansMono.ttf")
 set(JOINT6DOF_FONT_BOLD "${JOINT6DOF_FONT_DIR}/DejaVuSansMono-Bold.ttf")
-set(JOINT6DOF_FONT_SOURCE "${CMAKE_BINARY_DIR}/generated/FontBitmap.cpp")
+set(JOINT6DOF_FONT_SOURCE "${PROJECT_BINARY_DIR}/generated/FontBitmap.cpp")
 
-add_executable(font_image ${CMAKE_SOURCE_DIR}/tools/font_image.cpp)
+add_executable(font_image ${PROJECT_SOURCE_DIR}/tools/font_image.cpp)
 target_link_libraries(font_image PRIVATE Freetype::Freetype)
 target_compile_options(font_image PRIVATE ${JOINT6DOF_WARNINGS})
 
 add_custom_command(
   OUTPUT ${JOINT6DOF_FONT_SOURCE}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/generated
   COMMAND font_image ${JOINT6DOF_FONT_REGULAR} ${JOINT6DOF_FONT_BOLD} ${JOINT6DOF_FONT_SOURCE}
   DEPENDS font_image ${JOINT6DOF_FONT_REGULAR} ${JOINT6DOF_FONT_BOLD}
   COMMENT "Rendering the glyph image"

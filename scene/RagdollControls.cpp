@@ -4,36 +4,38 @@
 
 #include "animation/Animation.h"
 #include "app/GlutSession.h"
+#include "app/InputCodes.h"
 #include "ragdoll/RagDoll.h"
 #include "scene/Heading.h"
 #include "scene/RagdollStage.h"
 
 namespace {
 
-constexpr int kKeyF1 = 1;
-constexpr int kKeyF6 = 6;
-constexpr int kKeyLeft = 100;
-constexpr int kKeyUp = 101;
-constexpr int kKeyRight = 102;
-constexpr int kKeyDown = 103;
-constexpr int kKeyHome = 106;
-constexpr int kKeyEnd = 107;
+using input::kKeyDown;
+using input::kKeyEnd;
+using input::kKeyF1;
+using input::kKeyF6;
+using input::kKeyHome;
+using input::kKeyLeft;
+using input::kKeyRight;
+using input::kKeyUp;
 
 constexpr float kYawStep = 5.f;     // degrees per SHIFT+LEFT/RIGHT
 constexpr float kTurnSpeed = 10.f;  // rad/s of the pelvis about its own vertical axis
 constexpr float kBackSpeed = 6.f;   // units/s of the pelvis along its own z axis (backward)
 
-// The built-in animations that releasing F1 .. F6 starts, in key order. The slots are filled
-// when the first figure is built, so they are read when a key is released.
-Animation* const* const kFunctionKeyAnimations[] = {&SitDown, &StandUp, &Jump,
-                                                    &Gym,     &Walk,    &ClimbStairs};
+// The built-in animation that releasing F1 + `index` starts.
+const Animation* functionKeyAnimation(int index) {
+    const Animation* const animations[] = {SitDown, StandUp, Jump, Gym, Walk, ClimbStairs};
+    return animations[index];
+}
 
 bool isFunctionKey(int key) {
     return key >= kKeyF1 && key <= kKeyF6;
 }
 
 float headingInDegrees(const RagDoll& figure) {
-    return headingOf(figure.bodies[Spine]->getWorldTransform().getBasis()) * kRadiansToDegrees;
+    return headingOf(figure.bodies[Spine]->getWorldTransform().getBasis()) * SIMD_DEGS_PER_RAD;
 }
 
 }  // namespace
@@ -55,23 +57,16 @@ void RagdollStage::placeCamera() {
     DemoApplication::placeCamera();
 }
 
-void RagdollStage::playAnimation(Animation* animation) {
+void RagdollStage::playAnimation(const Animation* animation) {
     RagDoll* figure = activeFigure();
-    // The built-in animations exist once the first figure is built; until then there is
-    // nothing to start.
-    if (figure == nullptr || animation == nullptr)
+    if (figure == nullptr || animation == nullptr || animation == figure->activeAnimation())
         return;
-    if (animation == figure->activeAnimation())
-        return;
-    figure->animation = animation;
-    figure->keyframeIndex = 0;
-    figure->timeScale = 1.0f;
-    figure->startAnimation();
+    figure->play(animation);
 }
 
 void RagdollStage::onSpecialKey(int key, int x, int y) {
     const int held = glut_session::modifiers();
-    if (held & glut_session::kShift) {
+    if (held & input::kShift) {
         switch (key) {
             case kKeyLeft:
                 yawOffset = float(double(yawOffset) - kYawStep);
@@ -105,7 +100,7 @@ void RagdollStage::onSpecialKey(int key, int x, int y) {
                 pelvis->setLinearVelocity(turn * btVector3(0, 0, kBackSpeed));
                 return;
             case kKeyUp:
-                playAnimation((held & glut_session::kAlt) ? ClimbStairs : Walk);
+                playAnimation((held & input::kAlt) ? ClimbStairs : Walk);
                 return;
             default:
                 break;
@@ -130,12 +125,12 @@ void RagdollStage::onSpecialKeyUp(int key, int, int) {
         return;
 
     if (isFunctionKey(key)) {
-        playAnimation(*kFunctionKeyAnimations[key - kKeyF1]);
+        playAnimation(functionKeyAnimation(key - kKeyF1));
         return;
     }
     switch (key) {
         case kKeyUp:
-            if (!(held & glut_session::kShift))
+            if (!(held & input::kShift))
                 playAnimation(StandUp);
             break;
         case kKeyHome:

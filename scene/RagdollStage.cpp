@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "app/LibraryDefaults.h"
 #include "app/Profiler.h"
 #include "render/GLDebugDrawer.h"
 #include "render/GL_ShapeDrawer.h"
@@ -43,6 +44,7 @@ void RagdollStage::setupPhysics() {
                                         btVector3(10000, 10000, 10000), kBroadphaseHandles);
     auto* solver = new btSequentialImpulseConstraintSolver();
     dynamicsWorld = new btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration);
+    useDesignSolverDefaults(*dynamicsWorld);
 
     dynamicsWorld->setGravity(btVector3(0, -30, 0));
     dynamicsWorld->setDebugDrawer(&sceneDebugDrawer);
@@ -99,6 +101,9 @@ void RagdollStage::stepAndRender() {
 }
 
 void RagdollStage::onDisplay() {
+    // A frame without a step: the overlay goes on showing the last step's figures, so the debug
+    // drawing and the picks of this frame are not added to them (the next step records again).
+    ProfileManager::freeze();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (dynamicsWorld != nullptr)
         dynamicsWorld->debugDrawWorld();

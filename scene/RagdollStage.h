@@ -2,6 +2,7 @@
 
 #include <LinearMath/btAlignedObjectArray.h>
 
+#include "animation/StepRate.h"
 #include "app/GlutDemoApplication.h"
 
 class Animation;
@@ -15,8 +16,8 @@ public:
     static const btVector3 kSpawnPosition;
     static constexpr float kSpawnScale = 5.0f;
     // The world's fixed step, in seconds, and the longest frame fed to it, in microseconds.
-    static constexpr float kFixedStep = 1.f / 60.f;
-    static constexpr float kMaxFrameMicros = 16666.666f;
+    static constexpr float kFixedStep = 1.f / kStepsPerSecond;
+    static constexpr float kMaxFrameMicros = 1000000.f / kStepsPerSecond;
 
     RagdollStage() = default;
     ~RagdollStage() override;
@@ -36,7 +37,7 @@ public:
 
     RagDoll* spawnRagdoll();
     RagDoll* activeFigure() const;
-    void playAnimation(Animation* animation);
+    void playAnimation(const Animation* animation);
 
     btAlignedObjectArray<RagDoll*> ragdolls;
     int activeRagdoll = 0;

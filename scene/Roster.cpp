@@ -48,7 +48,7 @@ RagDoll* RagdollStage::activeFigure() const {
 void RagdollStage::onKey(unsigned char key, int x, int y) {
     if (key == 'e') {
         spawnRagdoll();
-        return;
+        return;  // the stage's own key: the framework's keys, and its debug-mode copy, are skipped
     }
     DemoApplication::onKey(key, x, y);
 }

@@ -73,13 +73,6 @@ size_t heapInUse() {
     return mallinfo2().uordblks;
 }
 
-void walk(RagDoll& figure) {
-    figure.animation = Walk;
-    figure.keyframeIndex = 0;
-    figure.timeScale = 1.0f;
-    figure.startAnimation();
-}
-
 // The set-up prints the key help; the benchmark's table is all that goes to standard output.
 void setUpQuietly(RagdollStage& stage) {
     std::fflush(stdout);
@@ -105,7 +98,7 @@ void run(int count) {
         heapForFigures += heapInUse() - before;
     }
     for (int i = 0; i < stage.ragdolls.size(); ++i)
-        walk(*stage.ragdolls[i]);
+        stage.ragdolls[i]->play(Walk);
     for (int i = 0; i < kFramesPerSecond; ++i)
         stage.advanceWorld(RagdollStage::kMaxFrameMicros);
 

@@ -1,14 +1,17 @@
 // Cost of drawing: opens the program's 640 x 480 window (double-buffered, depth and stencil) and
 // times one frame of renderFrame, finished with glFinish, for 1, 10, 50 and 100 walking figures
-// with stencil shadows on and off, beside the cost of the world step for the same scene.
+// with stencil shadows on and off, beside the cost of the world step for the same scene. The
+// shadowed frame is also timed with the shadow volumes counted as first written (the reference
+// passes) and with the two-pass count forced; the four kinds of frame take turns in rounds, so a
+// change of the machine's load falls on all of them alike. The last two columns are the part of
+// the shadowed and the plain frame until renderFrame returns, before glFinish: the sending of the
+// frame, what the program's own thread spends on it.
 //
 // Run on an X server with GLX, e.g. a private one:
 //   xvfb-run -s "-screen 0 1280x1024x24 +extension GLX" ./build/render_bench [figure counts...]
 
 #include <GL/freeglut.h>
 #include <btBulletDynamicsCommon.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,15 +19,17 @@
 #include <cstdlib>
 #include <vector>
 
-#include "animation/Animation.h"
 #include "ragdoll/RagDoll.h"
+#include "render/FrameRenderer.h"
+#include "render/StencilShadows.h"
 #include "scene/RagdollStage.h"
+#include "tools/RenderBench.h"
 
 namespace {
 
-constexpr int kFramesPerSecond = 60;
 constexpr int kWarmUpFrames = 20;
 constexpr int kMeasuredFrames = 200;
+constexpr int kRounds = 10;
 
 using Clock = std::chrono::steady_clock;
 
@@ -33,15 +38,21 @@ struct Cost {
     double p95 = 0;
 };
 
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 template <typename Work>
-Cost measure(int times, Work work) {
-    std::vector<double> ms;
-    ms.reserve(times);
+void sample(int times, Work work, std::vector<double>& ms) {
     for (int i = 0; i < times; ++i) {
         const auto start = Clock::now();
         work();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        ms.push_back(msSince(start));
     }
+}
+
+Cost costOf(std::vector<double> ms) {
+    const int times = int(ms.size());
     Cost cost;
     for (double m : ms)
         cost.mean += m;
@@ -51,102 +62,101 @@ Cost measure(int times, Work work) {
     return cost;
 }
 
-// The set-up and the first reshape print; the benchmark's table is all that goes to stdout.
 template <typename Work>
-void quietly(Work work) {
-    std::fflush(stdout);
-    const int saved = ::dup(STDOUT_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, STDOUT_FILENO);
-    work();
-    std::fflush(stdout);
-    ::dup2(saved, STDOUT_FILENO);
-    ::close(null);
-    ::close(saved);
+Cost measure(int times, Work work) {
+    std::vector<double> ms;
+    ms.reserve(times);
+    sample(times, work, ms);
+    return costOf(ms);
 }
 
-void walk(RagDoll& figure) {
-    figure.animation = Walk;
-    figure.keyframeIndex = 0;
-    figure.timeScale = 1.0f;
-    figure.startAnimation();
-}
+// The kinds of frame, in the order of the table's columns.
+struct FrameKind {
+    bool shadows;
+    ShadowPasses passes;
+};
+const FrameKind kFrameKinds[] = {{true, ShadowPasses::Fastest},
+                                 {false, ShadowPasses::Fastest},
+                                 {true, ShadowPasses::Reference},
+                                 {true, ShadowPasses::TwoPasses}};
+constexpr int kKinds = sizeof(kFrameKinds) / sizeof(kFrameKinds[0]);
 
-Cost frameCost(RagdollStage& stage, bool shadows) {
-    stage.shadowsEnabled = shadows;
-    auto frame = [&] {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        stage.renderFrame();
-        glFinish();
-    };
-    for (int i = 0; i < kWarmUpFrames; ++i)
-        frame();
-    return measure(kMeasuredFrames, frame);
+struct FrameCosts {
+    std::vector<Cost> whole;    // per kind, until glFinish returns
+    std::vector<Cost> sending;  // per kind, until renderFrame returns
+};
+
+// Every kind of frame, kMeasuredFrames each, in kRounds turns.
+FrameCosts frameCosts(RagdollStage& stage) {
+    std::vector<std::vector<double>> ms(kKinds), sending(kKinds);
+    for (int round = 0; round < kRounds; ++round) {
+        for (int k = 0; k < kKinds; ++k) {
+            stage.shadowsEnabled = kFrameKinds[k].shadows;
+            stage.shadowPasses = kFrameKinds[k].passes;
+            bool measured = false;
+            auto frame = [&] {
+                const auto start = Clock::now();
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                stage.renderFrame();
+                if (measured)
+                    sending[k].push_back(msSince(start));
+                glFinish();
+            };
+            for (int i = 0; i < (round == 0 ? kWarmUpFrames : 2); ++i)
+                frame();
+            measured = true;
+            sample(kMeasuredFrames / kRounds, frame, ms[k]);
+        }
+    }
+    FrameCosts costs;
+    for (int k = 0; k < kKinds; ++k) {
+        costs.whole.push_back(costOf(ms[k]));
+        costs.sending.push_back(costOf(sending[k]));
+    }
+    return costs;
 }
 
 void run(int count) {
     RagdollStage stage;
-    quietly([&] {
-        stage.setupPhysics();  // spawns the first figure
-        stage.setViewDistance(10.0f);
-        stage.initGraphics();
-        stage.onReshape(640, 480);
-    });
-    // Spawned as a user does: one every half second at the spawn point.
-    while (stage.ragdolls.size() < count) {
-        for (int i = 0; i < kFramesPerSecond / 2; ++i)
-            stage.advanceWorld(RagdollStage::kMaxFrameMicros);
-        stage.spawnRagdoll();
-    }
-    for (int i = 0; i < stage.ragdolls.size(); ++i)
-        walk(*stage.ragdolls[i]);
-    for (int i = 0; i < kFramesPerSecond; ++i)
-        stage.advanceWorld(RagdollStage::kMaxFrameMicros);
+    setUpWalkingFigures(stage, count);
 
     const Cost step =
         measure(kMeasuredFrames, [&] { stage.advanceWorld(RagdollStage::kMaxFrameMicros); });
-    const Cost shadowed = frameCost(stage, true);
-    const Cost plain = frameCost(stage, false);
-    std::printf("%8d %8d %10.3f %10.3f %12.3f %12.3f %12.3f %12.3f\n", stage.ragdolls.size(),
-                stage.dynamicsWorld->getNumCollisionObjects(), step.mean, step.p95, shadowed.mean,
-                shadowed.p95, plain.mean, plain.p95);
+    const FrameCosts frames = frameCosts(stage);
+    const Cost& shadowed = frames.whole[0];
+    const Cost& plain = frames.whole[1];
+    const Cost& reference = frames.whole[2];
+    const Cost& twoPasses = frames.whole[3];
+    std::printf(
+        "%8d %8d %10.3f %10.3f %12.3f %12.3f %12.3f %12.3f %12.3f %12.3f %12.3f %12.3f %8.2f "
+        "%8.2f %12.3f %12.3f\n",
+        stage.ragdolls.size(), stage.dynamicsWorld->getNumCollisionObjects(), step.mean, step.p95,
+        shadowed.mean, shadowed.p95, plain.mean, plain.p95, reference.mean, reference.p95,
+        twoPasses.mean, twoPasses.p95, shadowed.mean / plain.mean, shadowed.mean / reference.mean,
+        frames.sending[0].mean, frames.sending[1].mean);
     std::fflush(stdout);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (std::getenv("DISPLAY") == nullptr) {
-        std::fprintf(stderr,
-                     "render_bench needs an X server with GLX, e.g.:\n"
-                     "  xvfb-run -s \"-screen 0 1280x1024x24 +extension GLX\" %s\n",
-                     argv[0]);
-        return 2;
-    }
-    std::vector<int> counts = {1, 10, 50, 100};
-    int glutArgc = 1;
-    glutInit(&glutArgc, argv);
-    if (argc > 1) {
-        counts.clear();
-        for (int i = 1; i < argc; ++i)
-            counts.push_back(std::atoi(argv[i]));
-    }
-    glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
-    glutInitWindowPosition(0, 0);
-    glutInitWindowSize(640, 480);
-    glutCreateWindow("Joint 6DOF - Sequencial Impulse Solver");
-    glutDisplayFunc([] {});
-    for (int i = 0; i < 10; ++i)
-        glutMainLoopEvent();
+    const std::vector<int> counts = openBenchWindow(argc, argv, "render_bench");
 
     std::printf("GL renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     std::printf(
         "Per frame at 640 x 480 over %d frames (after %d to warm up), in ms: the world step\n"
         "(every figure walking), renderFrame with stencil shadows and without, each finished\n"
-        "with glFinish.\n\n",
-        kMeasuredFrames, kWarmUpFrames);
-    std::printf("%8s %8s %10s %10s %12s %12s %12s %12s\n", "figures", "objects", "step", "step p95",
-                "shadows", "shadows p95", "plain", "plain p95");
+        "with glFinish; then the shadowed frame through the reference passes and through the\n"
+        "two-pass count (%s here), and the shadowed frame's\n"
+        "ratios to the plain one and to the reference one; last, the mean time until renderFrame\n"
+        "returns (sending the frame) with shadows and without.\n\n",
+        kMeasuredFrames, kWarmUpFrames,
+        twoSidedStencilOffered() ? "the shadows column counts in one two-sided pass"
+                                 : "no two-sided stencil: the same as the shadows column");
+    std::printf("%8s %8s %10s %10s %12s %12s %12s %12s %12s %12s %12s %12s %8s %8s %12s %12s\n",
+                "figures", "objects", "step", "step p95", "shadows", "shadows p95", "plain",
+                "plain p95", "reference", "ref p95", "two-pass", "two-pass p95", "/plain", "/ref",
+                "shadows send", "plain send");
     for (int count : counts)
         run(count);
     return 0;

@@ -1,11 +1,12 @@
 // The command line goes to GLUT unchanged: arguments it does not know change nothing, and what
-// it rejects it reports itself.
+// it rejects it reports itself. Only --help and --version the program answers, without a window.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "tests/support/ProgramUnderTest.h"
 
 namespace {
@@ -18,7 +19,7 @@ struct Observed {
 };
 
 Observed startDumpAndQuit(const std::vector<std::string>& arguments) {
-    ProgramUnderTest program(ProgramUnderTest::Options{arguments});
+    ProgramUnderTest program(ProgramUnderTest::Options{arguments, false, {}});
     Observed seen;
     const unsigned long window = program.waitForWindow();
     seen.geometry = ProgramUnderTest::run("xdotool getwindowgeometry " + std::to_string(window) +
@@ -56,7 +57,7 @@ TEST(CommandLine, WhatGlutRejectsGlutReports) {
         {{"-display", ":no-such-display"}, "failed to open display ':no-such-display'"},
     };
     for (const Case& c : cases) {
-        ProgramUnderTest program(ProgramUnderTest::Options{c.arguments});
+        ProgramUnderTest program(ProgramUnderTest::Options{c.arguments, false, {}});
         const int status = program.waitForExit(30);
         EXPECT_EQ(status, 1) << c.report;
         const std::string errors = program.stderrText();
@@ -64,6 +65,28 @@ TEST(CommandLine, WhatGlutRejectsGlutReports) {
         EXPECT_NE(errors.find(c.report), std::string::npos) << errors;
         // GLUT's own report, nothing from a sanitizer or a crash.
         EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+    }
+}
+
+TEST(CommandLine, HelpAndVersionAnswerBeforeTheWorldAndWithoutAWindow) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string answer;
+    };
+    // The display does not exist: a program that went on to GLUT would fail to open it.
+    const std::string nowhere = ":no-such-display";
+    const Case cases[] = {
+        {{"--help", "-display", nowhere}, usageText("")},
+        {{"--version", "-display", nowhere}, versionText()},
+        {{"-display", nowhere, "--version", "--help"}, versionText()},
+        {{"plain-word", "--help", "--version", "-display", nowhere}, usageText("")},
+    };
+    for (const Case& c : cases) {
+        ProgramUnderTest program(ProgramUnderTest::Options{c.arguments, false, {}});
+        EXPECT_EQ(program.waitForExit(30), 0) << c.answer;
+        // The answer alone: no key help (the world was never built), no word from GLUT.
+        EXPECT_EQ(program.stdoutText(), c.answer);
+        EXPECT_EQ(program.stderrText(), "");
     }
 }
 

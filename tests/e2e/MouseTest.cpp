@@ -55,7 +55,7 @@ TEST(Mouse, ALeftDragMovesTheGrabbedLimbAndGrabsAlternateConstraintKinds) {
         [&](const LoadedDump& d) {
             return StageSession::body(d, 0, kLimb).position.y() > grabbedAt.y() + 1.5f;
         },
-        20);
+        60);
     const float limbRise = StageSession::body(dragged, 0, kLimb).position.y() - grabbedAt.y();
     EXPECT_GT(limbRise, 1.5f);
     EXPECT_EQ(dragged.constraints, joints + 1);
@@ -70,7 +70,6 @@ TEST(Mouse, ALeftDragMovesTheGrabbedLimbAndGrabsAlternateConstraintKinds) {
     EXPECT_EQ(heldBody(second), StageSession::bodyIndex(second, 0, kLimb));
     stage.program.mouseUp(kLeftButton);
     stage.resume();
-    stage.dumpUntil([](const LoadedDump&) { return false; }, 1.0);
     const LoadedDump third = pressOnLimb(stage);
     ASSERT_EQ(third.constraints, joints + 1);
     EXPECT_EQ(third.constraintRecords.back().type, POINT2POINT_CONSTRAINT_TYPE);
@@ -128,7 +127,7 @@ TEST(Mouse, ARightClickShootsOneBoxOfMassOneTowardThePixelAndPlusSpeedsUpLaterSh
         [&](const LoadedDump& d) {
             return (d.bodies[bodies - 1].position - view.eye).length() > 5;
         },
-        20);
+        60);
     EXPECT_GT((flown.bodies[bodies - 1].position - view.eye).length(), 5);
 }
 

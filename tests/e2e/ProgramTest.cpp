@@ -81,7 +81,7 @@ TEST(Program, DumpKeyWritesAWorldTheLibraryReadsBackAndASecondDumpReplacesIt) {
 
 // Root ignores folder permissions, so the write is made to fail with the file-size limit.
 TEST(Program, AFailedDumpKeepsThePreviousFileAndSaysWhy) {
-    ProgramUnderTest program(ProgramUnderTest::Options{{}, true});
+    ProgramUnderTest program(ProgramUnderTest::Options{{}, true, {}});
     program.waitForWindow();
     const LoadedDump first = program.dump();
     ASSERT_TRUE(first.loaded);
@@ -102,6 +102,83 @@ TEST(Program, AFailedDumpKeepsThePreviousFileAndSaysWhy) {
     const std::string listing = ProgramUnderTest::run("ls -A '" + program.folder() + "'");
     EXPECT_EQ(listing, "stderr.txt\nstdout.txt\ntestFile.bullet\n") << "a partial file was left";
 
+    program.key("q");
+    EXPECT_EQ(program.waitForExit(), 0);
+}
+
+ino_t inodeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// A folder the user may not add files to still lets '=' rewrite a dump the user may write: the
+// dump is then written in place. Permissions bind as for an ordinary user, also under root.
+TEST(Program, InAFolderThatTakesNoNewFileTheDumpIsWrittenInPlace) {
+    ProgramUnderTest program(
+        ProgramUnderTest::Options{{}, false, ProgramUnderTest::permissionsBind()});
+    program.waitForWindow();
+    const LoadedDump first = program.dump();
+    ASSERT_TRUE(first.loaded);
+    const ino_t inode = inodeOf(program.dumpPath());
+    ASSERT_EQ(::chmod(program.dumpPath().c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(program.folder().c_str(), 0555), 0);
+
+    program.key("e");
+    const LoadedDump second = program.dump();
+    ASSERT_TRUE(second.loaded) << program.stderrText();
+    EXPECT_EQ(second.bodies.size(), first.bodies.size() + 11) << "the new figure is in the dump";
+    EXPECT_EQ(inodeOf(program.dumpPath()), inode) << "written in place, not replaced";
+    EXPECT_EQ(program.stderrText(), "");
+
+    // A dump the user may not write either is refused, and the refusal says why.
+    ASSERT_EQ(::chmod(program.dumpPath().c_str(), 0444), 0);
+    const std::string before = readAll(program.dumpPath());
+    program.key("equal");
+    for (int i = 0; i < 400 && program.stderrText().empty(); ++i)
+        ProgramUnderTest::pause(0.05);
+    EXPECT_EQ(program.stderrText(),
+              "joint6dof: cannot write the world dump \"testFile.bullet\": Permission denied\n");
+    EXPECT_EQ(readAll(program.dumpPath()), before);
+
+    ASSERT_EQ(::chmod(program.folder().c_str(), 0755), 0);
+    program.key("q");
+    EXPECT_EQ(program.waitForExit(), 0);
+}
+
+// A symbolic link named testFile.bullet stays a link; the file it points at gets the dump, in a
+// folder that takes new files and in one that does not.
+TEST(Program, TheDumpIsWrittenThroughASymbolicLink) {
+    ProgramUnderTest program(
+        ProgramUnderTest::Options{{}, false, ProgramUnderTest::permissionsBind()});
+    program.waitForWindow();
+    const std::string elsewhere = program.folder() + "/elsewhere";
+    ASSERT_EQ(::mkdir(elsewhere.c_str(), 0755), 0);
+    const std::string target = elsewhere + "/kept.bullet";
+    ASSERT_EQ(::symlink("elsewhere/kept.bullet", program.dumpPath().c_str()), 0);
+
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+    };
+    const Case cases[] = {{"writable folder", 0755}, {"folder that takes no new file", 0555}};
+    size_t bodies = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::chmod(elsewhere.c_str(), c.folderMode), 0);
+        program.key("e");
+        const LoadedDump read = program.dump();
+        ASSERT_TRUE(read.loaded) << program.stderrText();
+        EXPECT_GT(read.bodies.size(), bodies) << "a dump of the world as it is now";
+        bodies = read.bodies.size();
+        struct stat link {};
+        ASSERT_EQ(::lstat(program.dumpPath().c_str(), &link), 0);
+        EXPECT_TRUE(S_ISLNK(link.st_mode)) << "the link was replaced";
+        EXPECT_EQ(readWorldDumpFile(target).bodies.size(), bodies);
+        EXPECT_EQ(program.stderrText(), "");
+    }
+    ASSERT_EQ(::chmod(elsewhere.c_str(), 0755), 0);
+    const std::string listing = ProgramUnderTest::run("ls -A '" + elsewhere + "'");
+    EXPECT_EQ(listing, "kept.bullet\n") << "a temporary file was left";
     program.key("q");
     EXPECT_EQ(program.waitForExit(), 0);
 }

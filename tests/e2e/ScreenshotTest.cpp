@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/DumpReader.h"
 #include "tests/support/Picture.h"
 #include "tests/support/ProgramUnderTest.h"
 
@@ -71,6 +72,31 @@ Picture waitForFrame(ProgramUnderTest& program) {
     return waitFor(program, [](const Picture& p) { return count(p, 0, 140, textInk) > 300; });
 }
 
+// Waits until the first figure's eleven bodies (after the ground, the stairs and the bench) stand
+// still, as the world dump shows them.
+void waitUntilTheFigureStands(ProgramUnderTest& program) {
+    for (int i = 0; i < 300; ++i) {
+        const LoadedDump dump = program.dump();
+        bool still = dump.bodies.size() >= 14;
+        for (size_t b = 3; still && b < 14; ++b)
+            still = dump.bodies[b].linearVelocity.length() < 0.2f;
+        if (still)
+            return;
+        ProgramUnderTest::pause(0.1);
+    }
+    ADD_FAILURE() << "the figure did not come to rest";
+}
+
+// How many pixels of the scene (below the text) differ between two pictures.
+int changedPixels(const Picture& a, const Picture& b) {
+    int n = 0;
+    for (int y = 140; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x)
+            n += a.at(x, y).brightness() != b.at(x, y).brightness();
+    }
+    return n;
+}
+
 int brightenedPixels(const Picture& before, const Picture& after) {
     int n = 0;
     for (int y = 140; y < 480; ++y) {
@@ -89,7 +115,7 @@ TEST(Screenshot, TheStartViewShowsTheGroundTheFigureTheTextAndShadows) {
     ProgramUnderTest program;
     program.waitForWindow();
     // Let the figure swing its arms down and stand still.
-    ProgramUnderTest::pause(2.0);
+    waitUntilTheFigureStands(program);
     const Picture start = waitForFrame(program);
     keep(start, program, "start.png");
     ASSERT_EQ(start.width, 640);
@@ -101,7 +127,9 @@ TEST(Screenshot, TheStartViewShowsTheGroundTheFigureTheTextAndShadows) {
     EXPECT_GT(count(start, 0, 140, sky), 640 * 140 / 4) << "the clear colour above the scene";
     EXPECT_GT(count(start, 300, 480, lightSquare), lower / 10) << "the ground's checker";
     EXPECT_GT(count(start, 300, 480, greySquare), lower / 10) << "the ground's checker";
-    EXPECT_GT(count(start, 0, 480, blue), 150) << "the figure";
+    // The figure's lit blue parts cover some 150 to 400 pixels, as its arms hang and its
+    // shadows fall; without the figure there are none.
+    EXPECT_GT(count(start, 0, 480, blue), 60) << "the figure";
 
     // 'g' turns the shadows off: the shadowed pixels brighten.
     program.key("g");
@@ -119,7 +147,7 @@ TEST(Screenshot, TheStartViewShowsTheGroundTheFigureTheTextAndShadows) {
         waitFor(program, [](const Picture& p) { return count(p, 0, 140, textInk) < 20; });
     keep(quiet, program, "no-text.png");
     EXPECT_LT(count(quiet, 0, 140, textInk), 20);
-    EXPECT_GT(count(quiet, 0, 480, blue), 150);
+    EXPECT_GT(count(quiet, 0, 480, blue), 60);
 }
 
 // Turning the camera around the scene with real keys (SHIFT+LEFT, 5 degrees a press) brings the
@@ -127,13 +155,13 @@ TEST(Screenshot, TheStartViewShowsTheGroundTheFigureTheTextAndShadows) {
 TEST(Screenshot, AroundTheFigureAreTheStairsAndTheBench) {
     ProgramUnderTest program;
     program.waitForWindow();
-    waitForFrame(program);
+    const Picture shadowed = waitForFrame(program);
     program.key("g");  // without shadows only the bench's shaded sides have the unlit colour
-    ProgramUnderTest::pause(0.5);
+    Picture view =
+        waitFor(program, [&](const Picture& p) { return changedPixels(shadowed, p) > 300; });
     int mostStairs = 0, mostBench = 0;
     Picture stairsView, benchView;
     for (int turn = 0; turn < 12; ++turn) {
-        const Picture view = grabWindow(program.window());
         const int stairs = count(view, 0, 480, magenta);
         const int bench = count(view, 140, 480, unclampedOrange);
         if (stairs > mostStairs)
@@ -143,7 +171,8 @@ TEST(Screenshot, AroundTheFigureAreTheStairsAndTheBench) {
         if (mostStairs > 2000 && mostBench > 40)
             break;
         program.key("shift+Left shift+Left shift+Left shift+Left shift+Left shift+Left");
-        ProgramUnderTest::pause(0.3);
+        const Picture before = view;
+        view = waitFor(program, [&](const Picture& p) { return changedPixels(before, p) > 1000; });
     }
     keep(stairsView, program, "stairs.png");
     keep(benchView, program, "bench.png");

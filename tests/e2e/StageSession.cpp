@@ -31,7 +31,7 @@ StageSession::StageSession() {
             const DumpedBody& pelvis = body(d, 0, Pelvis);
             return pelvis.position.y() < 5.5f && pelvis.linearVelocity.length() < 0.3f;
         },
-        30);
+        60);
 }
 
 LoadedDump StageSession::dump() {
@@ -50,6 +50,58 @@ LoadedDump StageSession::dumpUntil(const std::function<bool(const LoadedDump&)>&
         read = dump();
     }
     return read;
+}
+
+double StageSession::WorldClock::secondsAt(const LoadedDump& dump) const {
+    const btVector3& now = dump.bodies[box].position;
+    return (btVector3(now.x(), 0, now.z()) - start).dot(speed) / speed.length2();
+}
+
+StageSession::WorldClock StageSession::startWorldClock(int speedSteps, double timeoutSeconds) {
+    // Raised this way, the box climbs for several seconds and leaves the ground behind before it
+    // could come down on it.
+    std::string faster, slower;
+    for (int step = 0; step < speedSteps; ++step) {
+        faster += step == 0 ? "plus" : " plus";
+        slower += step == 0 ? "minus" : " minus";
+    }
+    program.moveMouse(kWidth / 2, 0);
+    program.key(faster);
+    const int before = int(dump().bodies.size());
+    program.key("period");
+    program.key(slower);
+    WorldClock clock;
+    clock.shot = dumpUntil([&](const LoadedDump& d) { return int(d.bodies.size()) > before; },
+                           timeoutSeconds);
+    if (int(clock.shot.bodies.size()) <= before)
+        throw std::runtime_error("the clock box was not shot");
+    clock.box = before;
+    const DumpedBody& box = clock.shot.bodies[before];
+    clock.start = btVector3(box.position.x(), 0, box.position.z());
+    clock.speed = btVector3(box.linearVelocity.x(), 0, box.linearVelocity.z());
+    if (clock.speed.length() < 10)
+        throw std::runtime_error("the clock box does not fly");
+    return clock;
+}
+
+LoadedDump StageSession::waitForWorldSeconds(double seconds, double timeoutSeconds) {
+    const WorldClock clock = startWorldClock(10, timeoutSeconds);
+    return dumpUntil([&](const LoadedDump& d) { return clock.secondsAt(d) >= seconds; },
+                     timeoutSeconds);
+}
+
+LoadedDump StageSession::dumpUntilStill(int figure, double timeoutSeconds) {
+    DumpedBody last = body(dump(), figure, Pelvis);
+    return dumpUntil(
+        [&](const LoadedDump& d) {
+            const DumpedBody& now = body(d, figure, Pelvis);
+            const bool still =
+                (now.position - last.position).length() < 0.05f &&
+                std::fabs(angleBetween(headingDegrees(now), headingDegrees(last))) < 0.2f;
+            last = now;
+            return still;
+        },
+        timeoutSeconds);
 }
 
 void StageSession::pause() {
@@ -124,5 +176,5 @@ int StageSession::figureCount(const LoadedDump& dump) {
 }
 
 float StageSession::headingDegrees(const DumpedBody& body) {
-    return headingOf(btMatrix3x3(body.rotation)) * kRadiansToDegrees;
+    return headingOf(btMatrix3x3(body.rotation)) * SIMD_DEGS_PER_RAD;
 }

@@ -29,6 +29,28 @@ public:
     LoadedDump dump();
     // Dumps again and again until `done` holds or the time-out passes; returns the last dump.
     LoadedDump dumpUntil(const std::function<bool(const LoadedDump&)>& done, double timeoutSeconds);
+    // Dumps until the pelvis of figure `figure` has come to rest: it moved less than 0.05 units,
+    // and turned less than 0.2 degrees, between two dumps in a row.
+    LoadedDump dumpUntilStill(int figure, double timeoutSeconds = 20);
+
+    // A clock of simulated time: a box shot fast and steeply upward at the window's top edge.
+    // Flying free, its horizontal distance grows by its horizontal speed each simulated second.
+    struct WorldClock {
+        int box = -1;     // its index among the dumps' bodies
+        btVector3 start;  // where it was over the ground in `shot`
+        btVector3 speed;  // its speed over the ground
+        LoadedDump shot;  // the first dump that holds it
+        // The seconds the world has simulated between `shot` and `dump`.
+        double secondsAt(const LoadedDump& dump) const;
+    };
+    // Shoots the clock's box with the shot speed raised by `speedSteps` '+' presses (each adds
+    // 10 to 40; the speed is restored afterwards). Ten steps keep it flying for about 8 s of world
+    // time, twenty for about 14 s. Adds that box to the world; the world must be running.
+    WorldClock startWorldClock(int speedSteps = 10, double timeoutSeconds = 60);
+
+    // Waits until the world has simulated `seconds` more (it runs slower than the wall clock
+    // on a loaded machine), read on a world clock that this starts.
+    LoadedDump waitForWorldSeconds(double seconds, double timeoutSeconds = 60);
 
     // 'i': the world stops stepping (the window still redraws and the keys still work).
     void pause();

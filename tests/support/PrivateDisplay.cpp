@@ -1,5 +1,7 @@
 #include "tests/support/PrivateDisplay.h"
 
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,7 +23,36 @@ void stopServer() {
     }
 }
 
+// A held key repeats as a desktop keyboard repeats it: after 250 ms, 25 times a second. Xvfb
+// repeats by default too (after 660 ms); the tests set repeat and rate themselves so that they do
+// not depend on the server's defaults. The server keeps them for its lifetime (-noreset).
+void turnOnKeyRepeat(const std::string& name) {
+    Display* display = XOpenDisplay(name.c_str());
+    if (display == nullptr)
+        throw std::runtime_error("cannot open the private display " + name);
+    XAutoRepeatOn(display);
+    const bool rateSet =
+        XkbSetAutoRepeatRate(display, XkbUseCoreKbd, kKeyRepeatDelayMs, kKeyRepeatIntervalMs);
+    XSync(display, False);
+    XCloseDisplay(display);
+    if (!rateSet)
+        throw std::runtime_error("the private display has no keyboard auto-repeat (XKB)");
+}
+
 }  // namespace
+
+bool keyboardRepeats() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    XKeyboardState state{};
+    XGetKeyboardControl(display, &state);
+    unsigned delay = 0, interval = 0;
+    const bool rated = XkbGetAutoRepeatRate(display, XkbUseCoreKbd, &delay, &interval);
+    XCloseDisplay(display);
+    return state.global_auto_repeat == AutoRepeatModeOn && rated &&
+           delay == unsigned(kKeyRepeatDelayMs) && interval == unsigned(kKeyRepeatIntervalMs);
+}
 
 std::string startPrivateDisplay() {
     if (!displayName.empty())
@@ -54,6 +85,7 @@ std::string startPrivateDisplay() {
         throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
     }
     std::atexit(stopServer);
+    turnOnKeyRepeat(":" + number);
     displayName = ":" + number;
     ::setenv("DISPLAY", displayName.c_str(), 1);
     return displayName;

@@ -1,5 +1,7 @@
 #include "tests/support/ProgramUnderTest.h"
 
+#include "tests/support/Picture.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -53,6 +55,20 @@ FileStamp stampOf(const std::string& path) {
 
 const char* kTitle = "Joint 6DOF - Sequencial Impulse Solver";
 
+// Whether a tenth of the window's top rows shows the clear colour (0.7 grey).
+bool showsAFrame(const Picture& picture) {
+    if (picture.width < 64 || picture.height < 64)
+        return false;
+    int sky = 0;
+    for (int y = 0; y < picture.height / 8; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const Picture::Colour c = picture.at(x, y);
+            sky += std::abs(c.r - 179) <= 1 && c.g == c.r && c.b == c.r;
+        }
+    }
+    return sky * 10 > picture.width * picture.height / 8;
+}
+
 }  // namespace
 
 ProgramUnderTest::ProgramUnderTest() : ProgramUnderTest(Options{}) {}
@@ -78,12 +94,14 @@ ProgramUnderTest::ProgramUnderTest(Options options) {
         if (options.ignoreFileSizeSignal)
             ::signal(SIGXFSZ, SIG_IGN);
         std::vector<char*> argv;
+        for (std::string& word : options.launcher)
+            argv.push_back(word.data());
         std::string binary = JOINT6DOF_BINARY;
         argv.push_back(binary.data());
         for (std::string& argument : options.arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
-        ::execv(binary.c_str(), argv.data());
+        ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
 }
@@ -94,8 +112,14 @@ ProgramUnderTest::~ProgramUnderTest() {
         ::waitpid(childPid, nullptr, 0);
     }
     if (std::getenv("JOINT6DOF_KEEP_TEST_FOLDERS") == nullptr) {
-        run("rm -rf '" + workFolder + "'");
+        run("chmod -R u+w '" + workFolder + "' 2>/dev/null; rm -rf '" + workFolder + "'");
     }
+}
+
+std::vector<std::string> ProgramUnderTest::permissionsBind() {
+    if (::geteuid() != 0)
+        return {};
+    return {"setpriv", "--bounding-set=-dac_override,-dac_read_search"};
 }
 
 std::string ProgramUnderTest::run(const std::string& command) {
@@ -125,9 +149,14 @@ unsigned long ProgramUnderTest::waitForWindow(double timeoutSeconds) {
         if (!found.empty()) {
             windowId = std::stoul(found);
             xdotool("windowfocus --sync " + std::to_string(windowId));
-            // Give the program a few frames to settle into its main loop.
-            pause(0.3);
-            return windowId;
+            // The program runs its main loop once its window shows a frame drawn at the
+            // window's size: the clear colour above the scene.
+            while (secondsSince(start) < timeoutSeconds) {
+                if (showsAFrame(grabWindow(windowId)))
+                    return windowId;
+                pause(0.05);
+            }
+            break;
         }
         pause(0.1);
     }
@@ -142,6 +171,11 @@ void ProgramUnderTest::keyDown(const std::string& keys) {
 }
 void ProgramUnderTest::keyUp(const std::string& keys) {
     xdotool("keyup " + keys);
+}
+void ProgramUnderTest::hold(const std::string& keys, double seconds) {
+    keyDown(keys);
+    pause(seconds);
+    keyUp(keys);
 }
 
 void ProgramUnderTest::moveMouse(int x, int y) {

@@ -14,7 +14,13 @@ public:
     struct Options {
         std::vector<std::string> arguments;
         bool ignoreFileSizeSignal = false;  // start with SIGXFSZ ignored
+        // Runs the program through this command (and its arguments), e.g. setpriv.
+        std::vector<std::string> launcher;
     };
+
+    // A launcher under which file permissions bind as for an ordinary user: for root, setpriv
+    // drops the capabilities that override them; for anyone else, nothing.
+    static std::vector<std::string> permissionsBind();
 
     ProgramUnderTest();
     explicit ProgramUnderTest(Options options);
@@ -26,6 +32,10 @@ public:
     void key(const std::string& keys);  // xdotool key names, e.g. "e", "equal", "F5", "shift+Left"
     void keyDown(const std::string& keys);
     void keyUp(const std::string& keys);
+    // Holds `keys` down for `seconds` as a keyboard does, pressing nothing else meanwhile (any
+    // other key would stop the server's auto-repeat), then lets go. A key held past the server's
+    // repeat delay repeats.
+    void hold(const std::string& keys, double seconds);
     void moveMouse(int x, int y);  // window coordinates
     void mouseDown(int button);
     void mouseUp(int button);

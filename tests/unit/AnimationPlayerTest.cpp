@@ -202,7 +202,7 @@ Animation hipAnimation(std::initializer_list<float> angles, bool loop, float dur
 TEST_F(Player, TheStartNeverWrapsALoopingAnimation) {
     // Every keyframe is within 5 degrees of the one before: all are reached at once.
     Animation satisfied = hipAnimation({0.f, 0.02f, 0.04f}, true);
-    EXPECT_FALSE(play(figure, &satisfied));
+    EXPECT_FALSE(figure.play(&satisfied));
     EXPECT_FALSE(figure.playing);
     EXPECT_EQ(figure.activeAnimation(), nullptr);
     EXPECT_EQ(figure.keyframeIndex, 2);
@@ -212,7 +212,7 @@ TEST_F(Player, TheStartNeverWrapsALoopingAnimation) {
 
 TEST_F(Player, TheStartStopsOnTheFirstKeyframeThatNeedsMotion) {
     Animation animation = hipAnimation({0.02f, -0.6f, 0.f}, false);
-    EXPECT_TRUE(play(figure, &animation));
+    EXPECT_TRUE(figure.play(&animation));
     EXPECT_EQ(figure.activeAnimation(), &animation);
     EXPECT_EQ(figure.keyframeIndex, 1);
     EXPECT_TRUE(motorOf(figure, RightHip, 0).m_enableMotor);
@@ -236,7 +236,7 @@ TEST_F(Player, OneAdvanceAppliesAtMostOnePassOfKeyframes) {
 
 TEST_F(Player, AnAnimationEndsOnItsLastKeyframeWithItsAxesLocked) {
     Animation animation = hipAnimation({-0.6f, 0.5f}, false);
-    ASSERT_TRUE(play(figure, &animation));
+    ASSERT_TRUE(figure.play(&animation));
     ASSERT_EQ(figure.keyframeIndex, 0);
     btRotationalLimitMotor& x = motorOf(figure, RightHip, 0);
 
@@ -273,7 +273,7 @@ TEST_F(Player, AnAnimationEndsOnItsLastKeyframeWithItsAxesLocked) {
 
 TEST_F(Player, ALoopingAnimationGoesBackToItsFirstKeyframe) {
     Animation animation = hipAnimation({-0.6f, 0.5f}, true);
-    ASSERT_TRUE(play(figure, &animation));
+    ASSERT_TRUE(figure.play(&animation));
     btRotationalLimitMotor& x = motorOf(figure, RightHip, 0);
     x.m_currentPosition = -0.6f;
     figure.updateAction(scene.world(), 1.f / 60);
@@ -297,7 +297,7 @@ TEST_F(Player, EmptyAnimationsKeyframesWithoutTargetsAndBadIndices) {
     Animation blank;
     blank.keyframes.push_back(Keyframe(0.5f));
     blank.keyframes.push_back(Keyframe(0.5f));
-    EXPECT_FALSE(play(figure, &blank));  // passed at once
+    EXPECT_FALSE(figure.play(&blank));  // passed at once
     EXPECT_EQ(figure.keyframeIndex, 1);
 
     Animation animation = hipAnimation({-0.6f}, false);
@@ -326,7 +326,7 @@ TEST_F(Player, AJointHeldBackKeepsTheFigureInItsKeyframe) {
     bend.targets.push_back(JointTarget(LeftKnee, btVector3(1.5f, 0, 0), 500000));
     animation.keyframes.push_back(bend);
     animation.keyframes.push_back(bend);
-    ASSERT_TRUE(play(figure, &animation));
+    ASSERT_TRUE(figure.play(&animation));
     scene.step(600);
     EXPECT_TRUE(figure.playing);
     EXPECT_EQ(figure.keyframeIndex, 0);

@@ -56,7 +56,8 @@ TEST(AnimationRecords, ACopiedKeyframeOwnsAnExactCopyOfTheTargets) {
     expectSameKeyframe(copy, original);
     expectSameKeyframe(assigned, original);
 
-    assigned = assigned;  // self-assignment keeps the targets
+    const Keyframe& itself = assigned;  // through a reference, as a self-assignment happens
+    assigned = itself;                  // self-assignment keeps the targets
     expectSameKeyframe(assigned, original);
 }
 

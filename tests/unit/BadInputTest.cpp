@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "app/GlutSession.h"
+#include "app/InputCodes.h"
+#include "app/WorldDump.h"
 #include "ragdoll/RagDoll.h"
+#include "tests/support/DumpReader.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
@@ -87,9 +90,8 @@ protected:
 const std::initializer_list<std::pair<int, int>> kPositions = {
     {320, 240}, {0, 0}, {639, 479}, {-32768, -32768}, {32767, 32767}, {-1, 100000}};
 
-const std::initializer_list<int> kModifierSets = {0, glut_session::kShift, glut_session::kAlt,
-                                                  glut_session::kCtrl,
-                                                  glut_session::kShift | glut_session::kAlt};
+const std::initializer_list<int> kModifierSets = {0, input::kShift, input::kAlt, input::kCtrl,
+                                                  input::kShift | input::kAlt};
 
 TEST_F(BadInput, EveryByteAsAnAsciiKey) {
     // 's' draws a frame, which needs a window; the world steps below instead.
@@ -106,7 +108,15 @@ TEST_F(BadInput, EveryByteAsAnAsciiKey) {
         }
     }
     runOn();
-    EXPECT_GE(scene.world()->getNumCollisionObjects(), 3);
+    // Each round of keys spawned one figure ('e') and shot one box ('.'), whatever the modifiers
+    // and the pointer: nothing was lost and nothing added twice.
+    const int rounds = int(kModifierSets.size() * kPositions.size());
+    EXPECT_EQ(scene.stage.ragdolls.size(), 1 + rounds);
+    EXPECT_EQ(scene.world()->getNumCollisionObjects(), 3 + BodyPartCount * (1 + rounds) + rounds);
+    // '=' wrote the world of the last round, after its shot and before its spawn.
+    const LoadedDump dump = readWorldDumpFile(kWorldDumpFile);
+    ASSERT_TRUE(dump.loaded);
+    EXPECT_EQ(int(dump.bodies.size()), 3 + BodyPartCount * rounds + rounds);
 }
 
 TEST_F(BadInput, SpecialKeyCodesOutsideTheMapUnpairedReleasesAndFloods) {

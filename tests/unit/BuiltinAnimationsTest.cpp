@@ -186,7 +186,7 @@ TEST_F(BuiltinAnimations, JumpStretchesTheLegsAtTwoHundredTimesTheRemainingAngle
 }
 
 TEST_F(BuiltinAnimations, StandUpFromTheRestPoseIsFinishedAtOnce) {
-    EXPECT_FALSE(play(figure, StandUp));
+    EXPECT_FALSE(figure.play(StandUp));
     EXPECT_FALSE(figure.playing);
     EXPECT_EQ(figure.activeAnimation(), nullptr);
     EXPECT_EQ(figure.keyframeIndex, 0);

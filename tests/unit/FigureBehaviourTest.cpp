@@ -1,20 +1,24 @@
-// What the figures do in the real scene, stepped at the program's fixed 1/60 s: standing, and
-// every built-in animation played to its end through the real player.
+// What the figures do in the real scene, stepped at the program's fixed 1/60 s: standing, every
+// built-in animation played to its end through the real player, and every animation started
+// from the states a user reaches in the first minute.
 
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "animation/Animation.h"
 #include "ragdoll/RagDoll.h"
+#include "tests/support/FigureStates.h"
 #include "tests/support/SceneFixture.h"
 #include "tests/unit/FigureProbe.h"
 
 namespace {
 
-constexpr int kFramesPerSecond = 60;
 // A figure standing on the ground at scale 5: measured 4.82 (pelvis) and 8.45 (head).
 constexpr float kStandingPelvis = 4.82f;
 constexpr float kStandingHead = 8.45f;
@@ -94,7 +98,7 @@ TEST_F(Figure, TheFirstFigureLandsAndStandsInItsRestPose) {
 TEST_F(Figure, WalkCarriesItForwardAlongItsFacingWhileUpright) {
     scene.step(2 * kFramesPerSecond);
     const btVector3 start = centreOf(first, Pelvis);
-    ASSERT_TRUE(play(first, Walk));
+    ASSERT_TRUE(first.play(Walk));
     float lowestPelvis = kStandingPelvis, leastRise = 10;
     for (int frame = 0; frame < 10 * kFramesPerSecond; ++frame) {
         scene.step();
@@ -117,7 +121,7 @@ TEST_F(Figure, SitDownOnTheBenchBringsThePelvisToTheSeat) {
     // In front of the bench, its seat behind the figure: seat top at 2.035, from z 18.85 to 21.15.
     RagDoll& figure = standingAt(btVector3(-20, 0.5f, 18.5f));
     ASSERT_NEAR(heightOf(figure, Pelvis), kStandingPelvis, 0.25f);
-    ASSERT_TRUE(play(figure, SitDown));
+    ASSERT_TRUE(figure.play(SitDown));
     const int frames = stepUntilIdle(scene, figure, 5);
     scene.step(kFramesPerSecond);
     record("sit_bench_seconds", float(frames) / kFramesPerSecond);
@@ -136,7 +140,7 @@ TEST_F(Figure, SitDownOnTheBenchBringsThePelvisToTheSeat) {
 
 TEST_F(Figure, StandUpAfterSitDownBringsItBackUp) {
     scene.step(2 * kFramesPerSecond);
-    ASSERT_TRUE(play(first, SitDown));
+    ASSERT_TRUE(first.play(SitDown));
     stepUntilIdle(scene, first, 5);
     scene.step(kFramesPerSecond / 2);
     const float squat = heightOf(first, Pelvis);
@@ -144,7 +148,7 @@ TEST_F(Figure, StandUpAfterSitDownBringsItBackUp) {
     ASSERT_LT(squat, 2.8f);
 
     // StandUp's force is small (20): it lifts the whole figure only at its full strength.
-    ASSERT_TRUE(play(first, StandUp));
+    ASSERT_TRUE(first.play(StandUp));
     const int frames = stepUntilIdle(scene, first, 3);
     scene.step(kFramesPerSecond);
     record("stand_up_seconds", float(frames) / kFramesPerSecond);
@@ -156,7 +160,7 @@ TEST_F(Figure, StandUpAfterSitDownBringsItBackUp) {
 
 TEST_F(Figure, JumpLiftsThePelvisClearlyAboveItsStandingHeight) {
     scene.step(2 * kFramesPerSecond);
-    ASSERT_TRUE(play(first, Jump));
+    ASSERT_TRUE(first.play(Jump));
     float highest = 0, lowest = kStandingPelvis;
     int frame = 0;
     for (; frame < 4 * kFramesPerSecond; ++frame) {
@@ -179,7 +183,7 @@ TEST_F(Figure, ClimbStairsTakesItUpTheSteps) {
     // In front of the near run of the stairs, which rises toward -z in steps of 1.33.
     RagDoll& figure = standingAt(btVector3(20, 0.5f, 67));
     ASSERT_NEAR(heightOf(figure, Pelvis), kStandingPelvis, 0.25f);
-    ASSERT_TRUE(play(figure, ClimbStairs));
+    ASSERT_TRUE(figure.play(ClimbStairs));
     float highest = 0;
     for (int frame = 0; frame < 12 * kFramesPerSecond; ++frame) {
         scene.step();
@@ -197,7 +201,7 @@ TEST_F(Figure, ClimbStairsTakesItUpTheSteps) {
 
 TEST_F(Figure, GymEndsBackInTheRestPose) {
     scene.step(2 * kFramesPerSecond);
-    ASSERT_TRUE(play(first, Gym));
+    ASSERT_TRUE(first.play(Gym));
     float highestHand = 0;
     int frames = 0;
     while (first.playing && frames < 10 * kFramesPerSecond) {
@@ -220,7 +224,7 @@ TEST_F(Figure, AKneeTargetBeyondItsRangeDrivesToTheLimitAndLocksThere) {
     Keyframe keyframe(0.85f);
     keyframe.targets.push_back(JointTarget(RightKnee, btVector3(2.268928f, 0, 0), 100000));
     bend.keyframes.push_back(keyframe);
-    ASSERT_TRUE(play(first, &bend));
+    ASSERT_TRUE(first.play(&bend));
     EXPECT_EQ(motorOf(first, RightKnee, 0).m_hiLimit, 2.1991148f);
     const int frames = stepUntilIdle(scene, first, 5);
     EXPECT_LT(frames, 5 * kFramesPerSecond);
@@ -231,5 +235,70 @@ TEST_F(Figure, AKneeTargetBeyondItsRangeDrivesToTheLimitAndLocksThere) {
     scene.step(kFramesPerSecond / 2);
     EXPECT_NEAR(angleOf(first, RightKnee, 0), 2.1991148f, 0.1f);
 }
+
+// A jump in place lands facing about the way it took off, wherever the figure stands. (The push
+// off used to turn it by about 130 degrees: a leg axis swinging out past the far end of its span
+// was held by a one-sided limit row instead of being driven.)
+TEST_F(Figure, AJumpInPlaceHardlyTurnsTheFigure) {
+    const struct { float x, z; } spots[] = {{-10, 0}, {30, -20}, {0, -20}, {-40, 40}};
+    for (const auto& spot : spots) {
+        SCOPED_TRACE(std::to_string(spot.x) + ", " + std::to_string(spot.z));
+        SceneUnderTest alone;
+        delete alone.stage.ragdolls[0];
+        alone.stage.ragdolls[0] =
+            new RagDoll(alone.world(), btVector3(spot.x, 0.5f, spot.z), RagdollStage::kSpawnScale);
+        alone.step(2 * kFramesPerSecond);
+        const Outcome jump = playFrom(alone, *alone.stage.ragdolls[0], Jump, 600);
+        EXPECT_TRUE(jump.finished);
+        EXPECT_LT(std::abs(jump.headingChange), 30.f);
+    }
+}
+
+// From every starting state of the table, each non-looping animation reaches its end within
+// 600 frames (10 s) and upright where it ends standing; the looping ones keep cycling.
+class FromUserState : public ::testing::TestWithParam<int> {};
+
+TEST_P(FromUserState, EveryAnimationFinishesOrKeepsCycling) {
+    const StartingState state = userStartingStates()[GetParam()];
+    const struct {
+        const char* name;
+        const Animation* const* animation;
+    } animations[] = {{"SitDown", &SitDown}, {"StandUp", &StandUp}, {"Jump", &Jump},
+                      {"Gym", &Gym},         {"Walk", &Walk},       {"ClimbStairs", &ClimbStairs}};
+    for (const auto& played : animations) {
+        SCOPED_TRACE(state.name + ", then " + played.name);
+        SceneUnderTest scene;
+        RagDoll& figure = state.reach(scene);
+        const Outcome outcome = playFrom(scene, figure, *played.animation, 600);
+        if ((*played.animation)->loop) {
+            EXPECT_GE(outcome.loops, 3);
+            EXPECT_GT(outcome.lastLoopFrame, 600 - 2 * kFramesPerSecond);
+            continue;
+        }
+        EXPECT_TRUE(outcome.finished) << "left in keyframe " << outcome.keyframe;
+        EXPECT_EQ(outcome.keyframe, (*played.animation)->keyframes.size() - 1);
+        if (*played.animation == Gym || *played.animation == StandUp) {
+            EXPECT_NEAR(outcome.pelvisHeight, kStandingPelvis, 0.3f);
+            EXPECT_GT(outcome.headHeight - outcome.pelvisHeight, 3.3f);
+        }
+    }
+}
+
+std::vector<int> stateIndices() {
+    std::vector<int> indices;
+    for (size_t i = 0; i < userStartingStates().size(); ++i)
+        indices.push_back(int(i));
+    return indices;
+}
+
+std::string stateName(const ::testing::TestParamInfo<int>& info) {
+    const std::string state = userStartingStates()[info.param].name;
+    std::string name;
+    for (char c : state)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Figure, FromUserState, ::testing::ValuesIn(stateIndices()), stateName);
 
 }  // namespace

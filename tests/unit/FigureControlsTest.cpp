@@ -8,6 +8,7 @@
 
 #include "animation/Animation.h"
 #include "app/GlutSession.h"
+#include "app/InputCodes.h"
 #include "ragdoll/RagDoll.h"
 #include "scene/Heading.h"
 #include "tests/support/Angles.h"
@@ -44,7 +45,7 @@ struct StageUnderTest : SceneUnderTest {
     }
     float spineHeadingDegrees() {
         return headingOf(figure().bodies[Spine]->getWorldTransform().getBasis()) *
-               kRadiansToDegrees;
+               SIMD_DEGS_PER_RAD;
     }
 };
 
@@ -119,12 +120,40 @@ TEST(FigureKeys, UpWalksOrClimbsAndLettingGoStandsUpUnlessShiftIsHeld) {
     StageUnderTest scene;
     scene.press(GLUT_KEY_UP);
     EXPECT_EQ(scene.figure().activeAnimation(), Walk);
-    scene.release(GLUT_KEY_UP, glut_session::kShift);
+    scene.release(GLUT_KEY_UP, input::kShift);
     EXPECT_EQ(scene.figure().activeAnimation(), Walk);
     scene.release(GLUT_KEY_UP);
     EXPECT_EQ(scene.figure().animation, StandUp);
-    scene.press(GLUT_KEY_UP, glut_session::kAlt);
+    scene.press(GLUT_KEY_UP, input::kAlt);
     EXPECT_EQ(scene.figure().activeAnimation(), ClimbStairs);
+    scene.press(GLUT_KEY_UP, input::kCtrl);
+    EXPECT_EQ(scene.figure().activeAnimation(), Walk) << "CTRL+UP walks; only ALT climbs";
+}
+
+TEST(FigureKeys, RepeatsOfAHeldUpGoOnWithTheWalkOrClimbAndOneReleaseStandsUp) {
+    // A held key reaches the stage as one press, repeated presses and one release.
+    for (int modifiers : {0, int(input::kAlt)}) {
+        SCOPED_TRACE(modifiers ? "ALT+UP" : "UP");
+        StageUnderTest scene;
+        scene.press(GLUT_KEY_UP, modifiers);
+        Animation* const going = modifiers ? ClimbStairs : Walk;
+        ASSERT_EQ(scene.figure().activeAnimation(), going);
+        scene.step(100);
+        const int index = scene.figure().keyframeIndex;
+        ASSERT_GT(index, 0) << "past its first keyframe";
+        const std::vector<btVector3> limits = jointLimits(scene.figure());
+        for (int repeat = 0; repeat < 25; ++repeat)
+            scene.press(GLUT_KEY_UP, modifiers);
+        EXPECT_EQ(scene.figure().keyframeIndex, index) << "a repeat started it over";
+        EXPECT_EQ(jointLimits(scene.figure()), limits) << "a repeat started it over";
+        for (int repeat = 0; repeat < 60; ++repeat) {
+            scene.step(2);
+            scene.press(GLUT_KEY_UP, modifiers);
+            ASSERT_EQ(scene.figure().activeAnimation(), going);
+        }
+        scene.release(GLUT_KEY_UP, modifiers);
+        EXPECT_EQ(scene.figure().animation, StandUp);
+    }
 }
 
 TEST(FigureKeys, ArrowsSetThePelvisVelocitiesInItsOwnFrame) {
@@ -151,15 +180,15 @@ TEST(FigureKeys, ArrowsSetThePelvisVelocitiesInItsOwnFrame) {
 TEST(FigureKeys, ShiftedArrowsTurnAndTiltTheViewOnly) {
     StageUnderTest scene;
     const btVector3 spin = scene.pelvis().getAngularVelocity();
-    scene.press(GLUT_KEY_LEFT, glut_session::kShift);
+    scene.press(GLUT_KEY_LEFT, input::kShift);
     EXPECT_FLOAT_EQ(scene.stage.yawOffset, 175);
-    scene.press(GLUT_KEY_RIGHT, glut_session::kShift);
-    scene.press(GLUT_KEY_RIGHT, glut_session::kShift);
+    scene.press(GLUT_KEY_RIGHT, input::kShift);
+    scene.press(GLUT_KEY_RIGHT, input::kShift);
     EXPECT_FLOAT_EQ(scene.stage.yawOffset, 185);
-    scene.press(GLUT_KEY_UP, glut_session::kShift);
+    scene.press(GLUT_KEY_UP, input::kShift);
     EXPECT_FLOAT_EQ(scene.stage.elevation, 25);
-    scene.press(GLUT_KEY_DOWN, glut_session::kShift);
-    scene.press(GLUT_KEY_DOWN, glut_session::kShift);
+    scene.press(GLUT_KEY_DOWN, input::kShift);
+    scene.press(GLUT_KEY_DOWN, input::kShift);
     EXPECT_FLOAT_EQ(scene.stage.elevation, 15);
     EXPECT_EQ(scene.figure().activeAnimation(), nullptr);
     EXPECT_EQ(scene.pelvis().getAngularVelocity(), spin);
@@ -167,7 +196,7 @@ TEST(FigureKeys, ShiftedArrowsTurnAndTiltTheViewOnly) {
     const float distance = scene.stage.viewDistance;
     scene.press(GLUT_KEY_PAGE_UP);
     EXPECT_NEAR(scene.stage.viewDistance, distance - 0.4f, 1e-5f);
-    scene.press(GLUT_KEY_PAGE_DOWN, glut_session::kShift);
+    scene.press(GLUT_KEY_PAGE_DOWN, input::kShift);
     EXPECT_NEAR(scene.stage.viewDistance, distance, 1e-5f);
 }
 

@@ -25,14 +25,6 @@ inline btRotationalLimitMotor& motorOf(const RagDoll& figure, JointIndex joint, 
     return *figure.joints[joint]->getRotationalLimitMotor(axis);
 }
 
-// Starts `animation` on the figure the way the stage's keys do.
-inline bool play(RagDoll& figure, Animation* animation) {
-    figure.animation = animation;
-    figure.keyframeIndex = 0;
-    figure.timeScale = 1.0f;
-    return figure.startAnimation();
-}
-
 // The rest angle of each joint axis, in the library's angle convention.
 inline float restAngleOf(JointIndex joint, int axis) {
     if (joint == SpineHead && axis == 0)

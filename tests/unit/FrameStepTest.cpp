@@ -24,6 +24,11 @@ TEST(FrameStep, AtMostOneFixedSubstepPerFrameOnceASixtiethHasGathered) {
         {"5 ms frames substep once 1/60 s has gathered", {5000, 5000, 5000, 5000}, {0, 0, 0, 1}},
         {"exact sixtieths", {16666.666f, 16666.666f}, {1, 2}},
         {"an empty frame does nothing", {0}, {0}},
+        // The clamp is one sixtieth exactly: a frame a little longer is cut to one whole step
+        // with nothing left over, so a frame just short of a sixtieth after it does not step,
+        // and a microsecond more does.
+        {"a longer frame is cut to one sixtieth", {17000, 16666, 1}, {1, 1, 2}},
+        {"a clamped frame leaves nothing over", {250000, 16666, 1}, {1, 1, 2}},
     };
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -35,11 +40,6 @@ TEST(FrameStep, AtMostOneFixedSubstepPerFrameOnceASixtiethHasGathered) {
             EXPECT_EQ(substeps, c.substepsAfterEachFrame[i]) << "after frame " << i;
         }
     }
-}
-
-TEST(FrameStep, TheClampedFrameIsOneSixtiethOfASecond) {
-    EXPECT_FLOAT_EQ(RagdollStage::kMaxFrameMicros, 16666.666015625f);
-    EXPECT_FLOAT_EQ(RagdollStage::kFixedStep, 0.016666668f);
 }
 
 TEST(FrameStep, SingleStepKeyStepsWhilePaused) {

@@ -7,6 +7,7 @@
 
 #include "app/GlutDemoApplication.h"
 #include "app/GlutSession.h"
+#include "app/InputCodes.h"
 
 namespace {
 
@@ -119,25 +120,47 @@ TEST(Grab, PressesOnStaticBodiesOrEmptySpaceGrabNothing) {
     EXPECT_EQ(app.grabConstraint, nullptr);
 }
 
+// The framework keeps 4 for ALT or CTRL and or-s in 1 for SHIFT; only the 4 turns a press into
+// the start of a camera drag.
 TEST(Grab, WithAltOrCtrlHeldAPressNeitherGrabsNorShoots) {
-    for (int modifier :
-         {glut_session::kAlt, glut_session::kCtrl, glut_session::kCtrl | glut_session::kShift}) {
-        SCOPED_TRACE("modifiers " + std::to_string(modifier));
+    using input::kAlt;
+    using input::kCtrl;
+    using input::kShift;
+    struct Case {
+        const char* what;
+        int held;
+        int modifierKeys;
+        bool grabsAndShoots;
+    };
+    const Case cases[] = {
+        {"nothing", 0, 0, true},
+        {"SHIFT", kShift, 1, true},
+        {"ALT", kAlt, 4, false},
+        {"CTRL", kCtrl, 4, false},
+        {"ALT and CTRL", kAlt | kCtrl, 4, false},
+        {"SHIFT and ALT", kShift | kAlt, 5, false},
+        {"SHIFT and CTRL", kShift | kCtrl, 5, false},
+        {"SHIFT, ALT and CTRL", kShift | kAlt | kCtrl, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         MouseApplication app;
-        glut_session::setOfflineModifiers(modifier);
+        glut_session::setOfflineModifiers(c.held);
         const int bodies = app.dynamicsWorld->getNumCollisionObjects();
         app.press(kLeft, 320, 240);
+        EXPECT_EQ(app.modifierKeys, c.modifierKeys);
+        EXPECT_EQ(app.grabConstraint != nullptr, c.grabsAndShoots);
         app.press(kRight, 320, 240);
-        EXPECT_EQ(app.grabConstraint, nullptr);
-        EXPECT_EQ(app.dynamicsWorld->getNumCollisionObjects(), bodies);
+        EXPECT_EQ(app.modifierKeys, c.modifierKeys);
+        EXPECT_EQ(app.dynamicsWorld->getNumCollisionObjects(), bodies + (c.grabsAndShoots ? 1 : 0));
         EXPECT_EQ(app.mouseButtons, 1 | 4);
-        EXPECT_EQ(app.modifierKeys & 4, 4);
+        app.release(kLeft, 320, 240);
     }
 }
 
 TEST(Grab, AnyReleaseClearsEveryButtonAndReleasingWithoutAGrabDoesNothing) {
     MouseApplication app;
-    glut_session::setOfflineModifiers(glut_session::kAlt);
+    glut_session::setOfflineModifiers(input::kAlt);
     app.press(kLeft, 1, 2);
     app.press(kMiddle, 3, 4);
     app.press(5, 5, 6);
@@ -254,7 +277,7 @@ TEST(Shot, ARightPressFiresOneBoxFromTheEyeTowardThePixel) {
 TEST(Shot, AFullWorldTakesNoShotAndSaysSoOnce) {
     MouseApplication app;
     btSphereShape filler(0.1f);
-    std::vector<btCollisionObject> objects(DemoApplication::kBroadphaseHandles - 1 -
+    std::vector<btCollisionObject> objects(DemoApplication::kMaxBodies -
                                            app.dynamicsWorld->getNumCollisionObjects());
     for (size_t i = 0; i < objects.size(); ++i) {
         objects[i].setCollisionShape(&filler);
@@ -274,7 +297,7 @@ TEST(Shot, AFullWorldTakesNoShotAndSaysSoOnce) {
 
 TEST(CameraDrag, WithAltHeldTheMouseOrbitsZoomsAndPans) {
     MouseApplication app;
-    glut_session::setOfflineModifiers(glut_session::kAlt);
+    glut_session::setOfflineModifiers(input::kAlt);
 
     app.press(kLeft, 100, 100);
     app.onMouseMotion(110, 95);
@@ -307,7 +330,7 @@ TEST(CameraDrag, WithoutTheModifierOrWithTheWheelButtonTheCameraStays) {
     EXPECT_FLOAT_EQ(app.viewDistance, 10);
     app.release(kRight, 150, 180);
 
-    glut_session::setOfflineModifiers(glut_session::kCtrl);
+    glut_session::setOfflineModifiers(input::kCtrl);
     app.press(3, 100, 100);
     app.press(kLeft, 100, 100);
     app.onMouseMotion(150, 180);
@@ -318,7 +341,7 @@ TEST(CameraDrag, WithoutTheModifierOrWithTheWheelButtonTheCameraStays) {
 
 TEST(CameraDrag, OrbitAnglesWrapWithFmod) {
     MouseApplication app;
-    glut_session::setOfflineModifiers(glut_session::kAlt);
+    glut_session::setOfflineModifiers(input::kAlt);
     app.azimuth = 359;
     app.elevation = 179;
     app.press(kLeft, 0, 0);

@@ -5,8 +5,8 @@
 #include <string>
 #include <thread>
 
+#include "app/ProfileLines.h"
 #include "app/Profiler.h"
-#include "render/ProfileLines.h"
 
 namespace {
 

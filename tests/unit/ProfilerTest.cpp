@@ -97,4 +97,42 @@ TEST(Profiler, NestedAndRecursiveZones) {
     delete it;
 }
 
+// Calls of the child `name` at the iterator's level; 0 when there is no such child.
+int callsOf(ProfileIterator& it, const std::string& name) {
+    const auto calls = childCalls(it);
+    const auto found = calls.find(name);
+    return found == calls.end() ? 0 : found->second;
+}
+
+// A zone that opens before the freeze and closes during it still counts; zones that open while
+// frozen count nothing, also when they close after the next reset.
+TEST(Profiler, AFrozenTreeKeepsItsCallsAndTimesUntilTheNextReset) {
+    ProfileManager::reset();
+    ProfileManager::startProfile("frozen-outer");
+    ProfileManager::freeze();
+    ProfileManager::startProfile("frozen-inner");
+    ProfileManager::stopProfile();
+    ProfileManager::stopProfile();
+    ProfileManager::startProfile("frozen-outer");
+    ProfileManager::startProfile("frozen-late");
+    ProfileIterator it(ProfileManager::root());
+    EXPECT_EQ(callsOf(it, "frozen-outer"), 1);
+    int outer = 0;
+    for (it.First(); std::string(it.Get_Current_Name()) != "frozen-outer"; it.Next())
+        ++outer;
+    it.Enter_Child(outer);
+    EXPECT_EQ(callsOf(it, "frozen-inner"), 0) << "a zone opened while frozen was recorded";
+    it.Enter_Parent();
+
+    ProfileManager::reset();
+    ProfileManager::stopProfile();  // closes "frozen-late", opened while frozen
+    ProfileManager::stopProfile();  // closes "frozen-outer", opened while frozen
+    ProfileManager::startProfile("frozen-after");
+    ProfileManager::stopProfile();
+    EXPECT_EQ(callsOf(it, "frozen-outer"), 0);
+    EXPECT_EQ(callsOf(it, "frozen-after"), 1) << "the reset did not record again";
+    EXPECT_EQ(callsOf(it, "frozen-late"), 0);
+    ProfileManager::reset();
+}
+
 }  // namespace

@@ -372,7 +372,7 @@ TEST(Rig, DestructionUnregistersEverythingItAdded) {
     auto* figure = new RagDoll(scene.world(), btVector3(40, 10, 40), 5);
     EXPECT_EQ(scene.world()->getNumCollisionObjects(), bodies + BodyPartCount);
     EXPECT_EQ(scene.world()->getNumConstraints(), constraints + JointCount);
-    play(*figure, Walk);
+    figure->play(Walk);
     scene.step(10);
     delete figure;
     EXPECT_EQ(scene.world()->getNumCollisionObjects(), bodies);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "ragdoll/RagDoll.h"
+#include "render/GLDebugDrawer.h"
 #include "tests/support/SceneFixture.h"
 #include "tests/unit/FigureProbe.h"
 
@@ -61,7 +62,7 @@ TEST(Roster, EInAFullWorldSpawnsNothingAndSaysSoOnce) {
     btBoxShape* box = new btBoxShape(btVector3(0.1f, 0.1f, 0.1f));
     btTransform at;
     at.setIdentity();
-    const int capacity = DemoApplication::kBroadphaseHandles - 1;
+    const int capacity = DemoApplication::kMaxBodies;
     // Leave room for ten bodies, one fewer than a figure has.
     for (int i = 0; scene.world()->getNumCollisionObjects() < capacity - 10; ++i) {
         at.setOrigin(btVector3(float(i % 128) * 2 - 128, 500 + float(i / 128) * 2, 300));
@@ -88,6 +89,20 @@ TEST(Roster, EInAFullWorldSpawnsNothingAndSaysSoOnce) {
     EXPECT_EQ(scene.stage.activeRagdoll, 1);
     EXPECT_EQ(scene.world()->getNumCollisionObjects(), capacity);
     scene.step(2);
+}
+
+// 'e' is the stage's own key and never reaches the framework's keys, so the debug drawer does not
+// learn the debug mode from it; the next framework key hands it over.
+TEST(Roster, ESpawnsWithoutHandingTheDebugModeToTheDrawer) {
+    SceneUnderTest scene;
+    sceneDebugDrawer.setDebugMode(0);
+    ASSERT_NE(scene.stage.debugMode, 0) << "the set-up asks for the joints' frames and limits";
+    scene.stage.onKey('e', 0, 0);
+    ASSERT_EQ(scene.stage.ragdolls.size(), 2);
+    EXPECT_EQ(sceneDebugDrawer.getDebugMode(), 0);
+    scene.stage.onKey('+', 0, 0);
+    EXPECT_EQ(sceneDebugDrawer.getDebugMode(), scene.stage.debugMode);
+    sceneDebugDrawer.setDebugMode(0);
 }
 
 }  // namespace

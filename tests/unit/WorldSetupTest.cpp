@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "render/GLDebugDrawer.h"
 #include "tests/support/SceneFixture.h"
@@ -64,6 +66,30 @@ TEST(WorldSetup, WorldConfiguration) {
     EXPECT_EQ(sceneDebugDrawer.getDebugMode(), 0);
 }
 
+// The solver and body settings of the library version the figures were tuned on: split impulse
+// off (contacts corrected at the error reduction 0.2), 10 iterations, and no gyroscopic term on
+// any dynamic body the program makes: figures, spawned figures and shot boxes.
+TEST(WorldSetup, TheFiguresLibraryDefaults) {
+    SceneUnderTest scene;
+    const btContactSolverInfo& solver = scene.world()->getSolverInfo();
+    EXPECT_EQ(solver.m_splitImpulse, 0);
+    EXPECT_EQ(solver.m_erp2, 0.2f);
+    EXPECT_EQ(solver.m_numIterations, 10);
+
+    scene.stage.spawnRagdoll();
+    scene.stage.fireBox(btVector3(0, 0, -10));
+    int dynamicBodies = 0;
+    for (int i = 0; i < scene.world()->getNumCollisionObjects(); ++i) {
+        const btRigidBody* body = scene.body(i);
+        ASSERT_NE(body, nullptr);
+        if (body->isStaticObject())
+            continue;
+        ++dynamicBodies;
+        EXPECT_EQ(body->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY, 0) << i;
+    }
+    EXPECT_EQ(dynamicBodies, 2 * 11 + 1);
+}
+
 TEST(WorldSetup, FiguresAreTheOnlyOtherBodies) {
     SceneUnderTest scene;
     EXPECT_EQ(scene.world()->getNumCollisionObjects(), 3 + 11 * scene.stage.ragdolls.size());
@@ -85,33 +111,46 @@ TEST(WorldSetup, KeyHelpIsPrintedOnceWithTheThreeTexts) {
     EXPECT_EQ(printed, expected);
 }
 
+// The sweep-and-prune broadphase hands out handles 1 .. 16384 and keeps handle 0 as its sentinel;
+// once the handles run out it gives the sentinel again. The world takes bodies until then and
+// not one longer.
 TEST(WorldSetup, TheWorldFillsUpToTheBroadphaseCapacityAndThenRefuses) {
     SceneUnderTest scene;
-    const int free =
-        DemoApplication::kBroadphaseHandles - 1 - scene.world()->getNumCollisionObjects();
-    testing::internal::CaptureStderr();
-    ASSERT_TRUE(scene.stage.hasRoomForBodies(free, "spawn"));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    auto* sweep = dynamic_cast<btAxisSweep3*>(scene.world()->getBroadphase());
+    ASSERT_NE(sweep, nullptr);
+    const btBroadphaseProxy* sentinel = sweep->getHandle(0);
 
-    // Every body up to the capacity gets its own broadphase handle.
     btBoxShape* box = new btBoxShape(btVector3(0.1f, 0.1f, 0.1f));
     btTransform at;
     at.setIdentity();
-    for (int i = 0; i < free; ++i) {
+    auto addBox = [&](int i) {
         at.setOrigin(btVector3(float(i % 128) * 2 - 128, 500 + float(i / 128) * 2, 300));
-        btRigidBody* body = scene.stage.createRigidBody(0, at, box);
-        ASSERT_NE(body->getBroadphaseHandle(), nullptr) << "body " << i;
-    }
-    EXPECT_EQ(scene.world()->getNumCollisionObjects(), DemoApplication::kBroadphaseHandles - 1);
-
+        return scene.stage.createRigidBody(0, at, box);
+    };
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(scene.stage.hasRoomForBodies(1, "shot"));
+    for (int i = 0; scene.stage.hasRoomForBodies(1, "shot"); ++i) {
+        const btRigidBody* body = addBox(i);
+        ASSERT_NE(body->getBroadphaseHandle(), sentinel)
+            << "body " << scene.world()->getNumCollisionObjects() << " got the sentinel handle";
+    }
     const std::string message = testing::internal::GetCapturedStderr();
     EXPECT_NE(message.find("shot"), std::string::npos) << message;
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
 
+    // Every body has a handle of its own.
+    const int bodies = scene.world()->getNumCollisionObjects();
+    EXPECT_EQ(bodies, 16384);
+    EXPECT_EQ(int(sweep->getNumHandles()), bodies);
+    std::set<const btBroadphaseProxy*> handles;
+    for (int i = 0; i < bodies; ++i)
+        handles.insert(scene.world()->getCollisionObjectArray()[i]->getBroadphaseHandle());
+    EXPECT_EQ(int(handles.size()), bodies);
+
     // The full world still steps.
     scene.step(2);
+
+    // The broadphase is full indeed: one body more, past the guard, lands on the sentinel.
+    EXPECT_EQ(addBox(bodies)->getBroadphaseHandle(), sentinel) << "refused with handles left";
 }
 
 }  // namespace

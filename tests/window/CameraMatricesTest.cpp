@@ -68,11 +68,17 @@ TEST(CameraMatrices, BeforeTheFirstReshapeOnlyTheIdentityProjectionIsLoaded) {
 // Every pixel's rayToPixel point lies on the line of sight of that pixel in the GL view.
 TEST(CameraMatrices, RayToPixelPointsProjectBackOntoTheirPixels) {
     ensureContext();
+    // 90 and 270 look straight along the up axis, as the tilt keys reach in whole steps.
+    struct Angles {
+        float azimuth, elevation;
+    };
+    const Angles angles[] = {{0, 20}, {130, 20}, {0, 90}, {180, 90}, {130, 270}};
     for (int orthographic : {0, 1}) {
-        for (float azimuth : {0.f, 130.f}) {
+        for (const auto [azimuth, elevation] : angles) {
             SCOPED_TRACE("orthographic " + std::to_string(orthographic) + " azimuth " +
-                         std::to_string(azimuth));
+                         std::to_string(azimuth) + " elevation " + std::to_string(elevation));
             CameraApplication app;
+            app.elevation = elevation;
             app.screenWidth = 640;
             app.screenHeight = 480;
             app.orthographic = orthographic;

@@ -1,6 +1,8 @@
 // Deriving from the library's box below emits its inline btBoxShape::getPlane in this file, which
-// GCC cannot prove initialises its result.
+// GCC cannot prove initialises its result (clang has no such warning).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include <btBulletCollisionCommon.h>
 #include <gtest/gtest.h>

@@ -79,51 +79,94 @@ TEST(DebugDrawer, AfterAnAsciiKeyTheJointsFramesAndLimitsAppearInTheFrame) {
     EXPECT_GT(nearJoint, 10);
 }
 
+// Drawn one by one (immediate mode) or collected and drawn at the flush that ends the world's
+// debug drawing, the same primitives come out.
 TEST(DebugDrawer, LinesPointsAndTrianglesAreDrawnAsGiven) {
     gl_window::open();
     gl_window::useWorldWindow();
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
-    GLDebugDrawer drawer;
-    const btVector3 from(1, 2, 3), to(-1, 0, 2), red(1, 0, 0), blue(0, 0, 1);
+    for (const bool immediate : {true, false}) {
+        SCOPED_TRACE(immediate ? "immediate mode" : "collected");
+        GLDebugDrawer drawer;
+        drawer.setImmediateMode(immediate);
+        auto drawn = [&](auto draw) {
+            return gl_window::feedback([&] {
+                draw();
+                drawer.flushLines();
+            });
+        };
+        const btVector3 from(1, 2, 3), to(-1, 0, 2), red(1, 0, 0), blue(0, 0, 1);
 
-    auto two = gl_window::feedback([&] { drawer.drawLine(from, to, red, blue); });
-    ASSERT_EQ(two.size(), 1u);
-    EXPECT_LT(gl_window::toWorld(two[0].vertices[0]).distance(from), 1e-2);
-    EXPECT_LT(gl_window::toWorld(two[0].vertices[1]).distance(to), 1e-2);
-    EXPECT_LT(two[0].colours[0].distance(red), 1e-3);
-    EXPECT_LT(two[0].colours[1].distance(blue), 1e-3);
+        auto two = drawn([&] { drawer.drawLine(from, to, red, blue); });
+        ASSERT_EQ(two.size(), 1u);
+        EXPECT_LT(gl_window::toWorld(two[0].vertices[0]).distance(from), 1e-2);
+        EXPECT_LT(gl_window::toWorld(two[0].vertices[1]).distance(to), 1e-2);
+        EXPECT_LT(two[0].colours[0].distance(red), 1e-3);
+        EXPECT_LT(two[0].colours[1].distance(blue), 1e-3);
+        GLfloat colour[4];
+        glGetFloatv(GL_CURRENT_COLOR, colour);
+        EXPECT_EQ(btVector3(colour[0], colour[1], colour[2]), blue) << "the last colour stays";
 
-    auto one = gl_window::feedback([&] { drawer.drawLine(from, to, blue); });
-    ASSERT_EQ(one.size(), 1u);
-    EXPECT_LT(one[0].colours[0].distance(blue), 1e-3);
-    EXPECT_LT(one[0].colours[1].distance(blue), 1e-3);
+        auto one = drawn([&] { drawer.drawLine(from, to, blue); });
+        ASSERT_EQ(one.size(), 1u);
+        EXPECT_LT(one[0].colours[0].distance(blue), 1e-3);
+        EXPECT_LT(one[0].colours[1].distance(blue), 1e-3);
 
-    // A contact point: a segment along the normal at its full length, whatever the distance.
-    const btVector3 normal(0, 2.5f, 0);
-    auto contact = gl_window::feedback(
-        [&] { drawer.drawContactPoint(from, normal, 7.f, 0, btVector3(0, 1, 0)); });
-    ASSERT_EQ(contact.size(), 1u);
-    EXPECT_LT(gl_window::toWorld(contact[0].vertices[1]).distance(from + normal), 1e-2);
+        // A contact point: a segment along the normal at its full length, whatever the distance.
+        const btVector3 normal(0, 2.5f, 0);
+        auto contact =
+            drawn([&] { drawer.drawContactPoint(from, normal, 7.f, 0, btVector3(0, 1, 0)); });
+        ASSERT_EQ(contact.size(), 1u);
+        EXPECT_LT(gl_window::toWorld(contact[0].vertices[1]).distance(from + normal), 1e-2);
 
-    auto triangle = gl_window::feedback([&] {
-        drawer.drawTriangle(btVector3(0, 0, 0), btVector3(1, 0, 0), btVector3(0, 1, 0), red, 1);
-    });
-    ASSERT_EQ(triangle.size(), 1u);
-    EXPECT_EQ(triangle[0].vertices.size(), 3u);
-    GLfloat n[4];
-    glGetFloatv(GL_CURRENT_NORMAL, n);
-    EXPECT_FLOAT_EQ(n[2], 1.f) << "the normal of (b - a) x (c - a)";
+        // Lines before and after a triangle keep their order around it.
+        auto triangle = drawn([&] {
+            drawer.drawLine(from, to, red);
+            drawer.drawTriangle(btVector3(0, 0, 0), btVector3(1, 0, 0), btVector3(0, 1, 0), red, 1);
+            drawer.drawLine(to, from, blue);
+        });
+        ASSERT_EQ(triangle.size(), 3u);
+        EXPECT_EQ(triangle[0].kind, Primitive::Line);
+        EXPECT_EQ(triangle[1].kind, Primitive::Polygon);
+        EXPECT_EQ(triangle[1].vertices.size(), 3u);
+        EXPECT_EQ(triangle[2].kind, Primitive::Line);
+        EXPECT_LT(triangle[2].colours[0].distance(blue), 1e-3);
+        GLfloat n[4];
+        glGetFloatv(GL_CURRENT_NORMAL, n);
+        EXPECT_FLOAT_EQ(n[2], 1.f) << "the normal of (b - a) x (c - a)";
 
-    auto sphere = gl_window::feedback([&] { drawer.drawSphere(from, 0.5f, red); });
-    ASSERT_FALSE(sphere.empty());
-    for (const Primitive& p : sphere) {
-        for (const btVector3& v : p.vertices) {
-            EXPECT_LT(gl_window::toWorld(v).distance(from), 0.5f + 1e-2f);
+        auto sphere = drawn([&] { drawer.drawSphere(from, 0.5f, red); });
+        ASSERT_FALSE(sphere.empty());
+        for (const Primitive& p : sphere) {
+            for (const btVector3& v : p.vertices) {
+                EXPECT_LT(gl_window::toWorld(v).distance(from), 0.5f + 1e-2f);
+            }
         }
-    }
 
-    EXPECT_TRUE(gl_window::feedback([&] { drawer.draw3dText(from, "text"); }).empty());
+        EXPECT_TRUE(drawn([&] { drawer.draw3dText(from, "text"); }).empty());
+    }
+}
+
+// Collected lines are drawn at the flush, not before: the world flushes at the end of its debug
+// drawing, so they are drawn where they were before, under the camera of that moment.
+TEST(DebugDrawer, CollectedLinesWaitForTheFlushAndAreDrawnOnce) {
+    gl_window::open();
+    gl_window::useWorldWindow();
+    GLDebugDrawer drawer;
+    const btVector3 colour(0, 1, 0);
+    EXPECT_TRUE(gl_window::feedback([&] {
+                    for (int i = 0; i < 5; ++i)
+                        drawer.drawLine(btVector3(0, 0, 0), btVector3(1, float(i), 0), colour);
+                }).empty());
+    const auto flushed = gl_window::feedback([&] { drawer.flushLines(); });
+    ASSERT_EQ(flushed.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_LT(gl_window::toWorld(flushed[i].vertices[1]).distance(btVector3(1, float(i), 0)),
+                  1e-2)
+            << "in the order given";
+    }
+    EXPECT_TRUE(gl_window::feedback([&] { drawer.flushLines(); }).empty());
 }
 
 TEST(DebugDrawer, ALibraryWarningReachesStandardOutputAsALine) {

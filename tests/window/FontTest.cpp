@@ -202,6 +202,26 @@ TEST(FontImage, CellsHoldTheirCharactersInkWithinColumnsFourToThirteen) {
         ASSERT_EQ(levels.count(fontBitmap[i]), 1u) << i;
 }
 
+// The drawn rows 0 to 7 hold the regular face; the unused second set, rows 8 to 15, the bold one,
+// whose strokes carry more ink.
+TEST(FontImage, TheDrawnRowsHoldTheRegularGlyphsAndTheSecondSetTheBoldOnes) {
+    auto ink = [](int code, int cellRowOffset) {
+        const int k = code - 32;
+        const int row = k / 16 + cellRowOffset, col = k % 16;
+        long sum = 0;
+        for (int y = 0; y < 16; ++y) {
+            const int memoryRow = 16 * (15 - row) + y;
+            for (int x = 0; x < 16; ++x)
+                sum += fontBitmap[(memoryRow * 256 + col * 16 + x) * 3];
+        }
+        return sum;
+    };
+    int lighter = 0;
+    for (int code = 33; code < 127; ++code)
+        lighter += ink(code, 0) < ink(code, 8);
+    EXPECT_GE(lighter, 90) << "of 94 glyphs, the regular ones have less ink";
+}
+
 // The overlay prints one line per child timer plus four, 20 pixels apart from y = 20.
 TEST(ProfileOverlay, PrintsChildCountPlusFourLinesTwentyPixelsApart) {
     gl_window::open();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ragdoll/RagDoll.h"
+#include "render/FrameRenderer.h"
 #include "render/GLDebugDrawer.h"
 #include "render/GL_ShapeDrawer.h"
 #include "tests/window/GlWindow.h"
@@ -88,7 +89,28 @@ TEST_F(Frame, WithoutAWorldNothingIsDrawnNotEvenTheOverlay) {
     empty.onReshape(gl_window::kWidth, gl_window::kHeight);
     empty.onDisplay();
     glFinish();
+    gl_window::expectNoGlError("a frame without a world");
     EXPECT_EQ(countNotClear(gl_window::backBuffer(), 0, 480), 0);
+}
+
+// The program draws its first frame before the window's first reshape has told it the size, and
+// draws on at a zero height as well.
+TEST(FirstFrame, AFrameBeforeAnyReshapeAndAtAZeroSizeRaisesNoGlError) {
+    gl_window::open();
+    gl_window::expectNoGlError("what ran before");
+    FixedCameraStage stage;
+    stage.setupPhysics();
+    stage.initGraphics();
+    ASSERT_EQ(stage.screenWidth, 0);
+    ASSERT_EQ(stage.screenHeight, 0);
+    stage.runIdleFrame();
+    glFinish();
+    gl_window::expectNoGlError("the first frame");
+    stage.onReshape(640, 0);
+    stage.runIdleFrame();
+    glFinish();
+    gl_window::expectNoGlError("a frame at a zero height");
+    stage.onReshape(gl_window::kWidth, gl_window::kHeight);
 }
 
 TEST_F(Frame, ABoxCastsAShadowOnTheGroundUntilGTurnsShadowsOff) {
@@ -205,7 +227,7 @@ TEST_F(Frame, ObjectsAreColouredByIndexParityAndActivationState) {
         gluLookAt(centre.x(), 100, centre.z(), centre.x(), 0, centre.z(), 0, 0, 1);
         glDisable(GL_LIGHTING);
         glEnable(GL_DEPTH_TEST);
-        scene.stage.drawScenePass(2);
+        drawScenePass(scene.stage.frameScene(), 2);
         glFinish();
         const Picture::Colour seen = gl_window::backBuffer().at(320, 240);
         EXPECT_NEAR(seen.r, 0.3f * c.colour.x() * 255, 1.5);
@@ -222,7 +244,8 @@ TEST_F(Frame, ABodyIsDrawnWhereItsMotionStateSaysNotAtItsWorldTransform) {
     glTranslatef(0, -30, 0);
     glDisable(GL_CULL_FACE);
     // Only the box is inside the feedback box of +-10 around (0, 30, 0).
-    const auto primitives = gl_window::feedback([&] { scene.stage.drawScenePass(0); });
+    const auto primitives =
+        gl_window::feedback([&] { drawScenePass(scene.stage.frameScene(), 0); });
     ASSERT_FALSE(primitives.empty());
     btVector3 sum(0, 0, 0);
     int n = 0;
@@ -233,7 +256,7 @@ TEST_F(Frame, ABodyIsDrawnWhereItsMotionStateSaysNotAtItsWorldTransform) {
         }
     }
     EXPECT_NEAR((sum / btScalar(n)).x(), 4, 1e-3);
-    EXPECT_TRUE(gl_window::feedback([&] { scene.stage.drawScenePass(3); }).empty())
+    EXPECT_TRUE(gl_window::feedback([&] { drawScenePass(scene.stage.frameScene(), 3); }).empty())
         << "pass 3 draws nothing";
 }
 

@@ -1,6 +1,7 @@
 #include "tests/window/GlWindow.h"
 
 #include <GL/freeglut.h>
+#include <gtest/gtest.h>
 
 #include <stdexcept>
 
@@ -29,6 +30,11 @@ void open() {
         throw std::runtime_error("the GL context has no stencil buffer");
     glDrawBuffer(GL_BACK);
     glReadBuffer(GL_BACK);
+}
+
+void expectNoGlError(const char* after) {
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
+        ADD_FAILURE() << "GL error 0x" << std::hex << error << " after " << after;
 }
 
 Picture backBuffer() {
@@ -87,6 +93,14 @@ void useWorldWindow() {
 
 btVector3 toWorld(const btVector3& window) {
     return btVector3(window.x() / 100 - 10, window.y() / 100 - 10, (1 - 2 * window.z()) * 10);
+}
+
+Picture drawnFrame(RagdollStage& stage) {
+    expectNoGlError("what ran before the frame");
+    stage.onDisplay();
+    glFinish();
+    expectNoGlError("a frame");
+    return backBuffer();
 }
 
 }  // namespace gl_window

@@ -18,7 +18,12 @@ constexpr int kHeight = 480;
 
 void open();
 Picture backBuffer();
+// Fails the test when GL has recorded an error since the last call; `after` names what ran.
+void expectNoGlError(const char* after);
 void clear(float r, float g, float b);
+// A frame as the paused program draws it (clear, debug drawing, renderFrame), read back. The
+// frame must raise no GL error.
+Picture drawnFrame(RagdollStage& stage);
 
 // The GL primitives that a drawing call produces, caught in feedback mode (nothing is
 // rasterised). Coordinates are window coordinates under the current matrices and viewport.
@@ -65,12 +70,8 @@ struct SceneInWindow {
     btDiscreteDynamicsWorld* world() const {
         return static_cast<btDiscreteDynamicsWorld*>(stage.dynamicsWorld);
     }
-    // A frame as the paused program draws it (clear, debug drawing, renderFrame), read back.
-    Picture frame() {
-        stage.onDisplay();
-        glFinish();
-        return gl_window::backBuffer();
-    }
+    // A frame as the paused program draws it (see gl_window::drawnFrame).
+    Picture frame() { return gl_window::drawnFrame(stage); }
     // Looks nearly straight down at (x, 0, z) from `distance` away.
     void lookDownAt(float x, float z, float distance);
     btRigidBody* addBox(const btVector3& halfExtents, const btVector3& position, float mass = 0);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <utility>
 
+#include "render/GLDebugDrawer.h"
 #include "render/GL_ShapeDrawer.h"
 #include "tests/window/GlWindow.h"
 
@@ -194,6 +196,19 @@ TEST_F(ShapeDrawer, ABoxIsTwelveTrianglesAndLeavesTheNormalUp) {
     btBoxShape box(btVector3(1, 1, 1));
     const auto primitives = draw(box, at(btVector3(0, 0, 0)));
     EXPECT_EQ(triangles(primitives), 12);
+    // Every corner lies on the box's faces: its half extents, the collision margin included.
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    std::set<int> corners;
+    for (const Primitive& p : primitives) {
+        for (const btVector3& v : p.vertices) {
+            const btVector3 w = gl_window::toWorld(v);
+            EXPECT_NEAR(std::abs(w.x()), half.x(), 1e-3);
+            EXPECT_NEAR(std::abs(w.y()), half.y(), 1e-3);
+            EXPECT_NEAR(std::abs(w.z()), half.z(), 1e-3);
+            corners.insert((w.x() > 0) + 2 * (w.y() > 0) + 4 * (w.z() > 0));
+        }
+    }
+    EXPECT_EQ(corners.size(), 8u);
     GLfloat normal[4];
     glGetFloatv(GL_CURRENT_NORMAL, normal);
     EXPECT_FLOAT_EQ(normal[1], 1.f) << "the normal is left at (0, 1, 0)";
@@ -233,6 +248,49 @@ TEST_F(ShapeDrawer, MultiSpheresAreDrawnLastSphereFirst) {
     const btVector3 lastVertex = gl_window::toWorld(primitives.back().vertices[0]);
     EXPECT_LT(firstVertex.distance(positions[1]), radii[1] + 1e-3f);
     EXPECT_LT(lastVertex.distance(positions[0]), radii[0] + 1e-3f);
+}
+
+// One sphere mesh serves the sphere shapes (10 latitudes, 10 longitudes) and the debug drawer's
+// spheres (5 and 5): each closes over both poles and goes all the way round, every vertex at the
+// radius from the centre.
+TEST_F(ShapeDrawer, SpheresOfShapesAndOfTheDebugDrawingAreWholeSpheresOfTheirRadius) {
+    const btVector3 centre(1, 2, -3);
+    const float radius = 2.5f;
+    btSphereShape sphere(radius);
+    GLDebugDrawer debugDrawer;
+    struct Case {
+        const char* what;
+        std::function<std::vector<Primitive>()> draw;
+    };
+    const Case cases[] = {
+        {"sphere shape", [&] { return draw(sphere, at(centre)); }},
+        {"debug drawer",
+         [&] {
+             return gl_window::feedback(
+                 [&] { debugDrawer.drawSphere(centre, radius, btVector3(1, 0, 0)); });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto primitives = c.draw();
+        ASSERT_FALSE(primitives.empty());
+        btVector3 low(1e9f, 1e9f, 1e9f), high(-1e9f, -1e9f, -1e9f);
+        for (const Primitive& p : primitives) {
+            for (const btVector3& v : p.vertices) {
+                const btVector3 offset = gl_window::toWorld(v) - centre;
+                EXPECT_NEAR(offset.length(), radius, 1e-3f);
+                low.setMin(offset);
+                high.setMax(offset);
+            }
+        }
+        EXPECT_NEAR(low.z(), -radius, 1e-3f) << "the south pole";
+        EXPECT_NEAR(high.z(), radius, 1e-3f) << "the north pole";
+        // Five longitudes reach at least 0.75 of the radius on either side of both axes.
+        for (int axis = 0; axis < 2; ++axis) {
+            EXPECT_LT(low[axis], -0.75f * radius) << "axis " << axis;
+            EXPECT_GT(high[axis], 0.75f * radius) << "axis " << axis;
+        }
+    }
 }
 
 TEST_F(ShapeDrawer, ConcaveMeshesAreTwoSidedTrianglesOrColouredLines) {
@@ -320,9 +378,57 @@ TEST_F(ShapeDrawer, TheShadowOfABoxIsExtrudedFromItsOutline) {
     EXPECT_LE(quads.size(), 12u);
 }
 
+// A compound's child is extruded along the light as seen in the child's own frame: turned with
+// the child, every wall still runs from the child's outline along the light of the world.
+TEST_F(ShapeDrawer, TheShadowOfARotatedCompoundChildRunsAlongTheWorldsLight) {
+    btBoxShape box(btVector3(1, 2, 0.5f));
+    btCompoundShape compound;
+    btTransform child = at(btVector3(1, 0, 0));
+    child.setRotation(btQuaternion(btVector3(0, 0, 1), SIMD_HALF_PI));
+    compound.addChildShape(child, &box);
+    const btVector3 extrusion = btVector3(0.3f, -1, 0.6f) * 3;
+    const auto quads = shadow(compound, extrusion);
+    ASSERT_FALSE(quads.empty());
+    // Corners of the turned child in the world: half extents (2, 1, 0.5) around (1, 0, 0).
+    auto onChild = [](const btVector3& p) {
+        return std::abs(std::abs(p.x() - 1) - 2) < 0.05f && std::abs(std::abs(p.y()) - 1) < 0.05f &&
+               std::abs(std::abs(p.z()) - 0.5f) < 0.05f;
+    };
+    int extruded = 0;
+    for (const Primitive& quad : quads) {
+        for (const btVector3& v : quad.vertices) {
+            const btVector3 p = gl_window::toWorld(v);
+            const bool far = onChild(p - extrusion);
+            EXPECT_TRUE(onChild(p) || far) << p.x() << ", " << p.y() << ", " << p.z();
+            extruded += far;
+        }
+    }
+    EXPECT_GT(extruded, 0);
+}
+
 TEST_F(ShapeDrawer, ALightAlongAnAxisGrazesTheSidesAndExtrudesNothing) {
     btBoxShape box(btVector3(1, 1, 1));
     EXPECT_TRUE(shadow(box, btVector3(0, -3, 0)).empty());
+}
+
+// The hull cache goes with the shape (its user pointer), its lit triangles with the drawer that
+// made it: another drawer still draws the whole hull.
+TEST_F(ShapeDrawer, AShapeCachedByAnotherDrawerIsDrawnTheSame) {
+    btCapsuleShape capsule(0.5f, 2.f);
+    btBoxShape box(btVector3(1, 1, 1));
+    const btTransform placed = at(btVector3(1, 2, 0));
+    const auto first = draw(capsule, placed);
+    GL_ShapeDrawer other;
+    other.setTextureEnabled(true);
+    float m[16];
+    placed.getOpenGLMatrix(m);
+    gl_window::feedback([&] { other.drawShape(m, &box, kColour, 0, kNoMin, kNoMax); });
+    const auto second =
+        gl_window::feedback([&] { other.drawShape(m, &capsule, kColour, 0, kNoMin, kNoMax); });
+    EXPECT_EQ(other.hullCaches.size(), 0) << "the shape keeps its first cache";
+    ASSERT_EQ(second.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(second[i].vertices, first[i].vertices) << "primitive " << i;
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 //   than anything the input can send it (the fastest shot or fling, plus the fall under gravity,
 //   over the time since the start);
 // - the figures are whole: their capsules come in runs of 11, one figure per 'e' sent plus the
-//   first, 10 joints each, and no figure is torn apart.
+//   first, 10 joints each, and no figure stays torn apart: a figure flung hard enough (without
+//   split impulse, a body pushed deep into others gets all of its penetration back as
+//   velocity) may be stretched for a moment, but its joints must pull it together again within
+//   kRejoinSeconds.
 //
 //   soak_check FOLDER/dumps/manifest.txt
 //
@@ -23,16 +26,19 @@
 #include <string>
 #include <vector>
 
+#include "ragdoll/RagDoll.h"
 #include "tests/support/DumpReader.h"
 
 namespace {
 
 constexpr int kEnvironmentBodies = 3;
-constexpr int kBodiesPerFigure = 11;
-constexpr int kJointsPerFigure = 10;
+constexpr int kBodiesPerFigure = BodyPartCount;
+constexpr int kJointsPerFigure = JointCount;
 // A figure is about 9 units tall at the program's scale. Its joints hold its parts together;
 // parts farther apart than this mean the joints have given way.
 constexpr double kTornApart = 60.0;
+// How long the joints may take to pull a stretched figure together again.
+constexpr double kRejoinSeconds = 6.0;
 // Faster than any drag can fling a body.
 constexpr double kFastestFling = 10000.0;
 constexpr double kGravity = 30.0;
@@ -125,6 +131,8 @@ int main(int argc, char** argv) {
     int mostFigures = 0;
     int programHasFigures = -1;  // unknown until the first dump
     double farthest = 0, widestFigure = 0;
+    std::vector<double> tornSince;  // per figure: when it was first seen torn, or -1
+    int stretched = 0;
     int fallen = 0;
     for (const Entry& entry : entries) {
         const LoadedDump dump = readWorldDumpFile(folder + entry.file);
@@ -181,13 +189,24 @@ int main(int argc, char** argv) {
             if (dump.constraints != kJointsPerFigure * int(figures.size()))
                 fail(entry, "it holds " + std::to_string(dump.constraints) + " joints for " +
                                 std::to_string(figures.size()) + " figures");
+            tornSince.resize(figures.size(), -1);
             for (size_t f = 0; f < figures.size(); ++f) {
                 const double span = spanOf(figures[f]);
                 widestFigure = std::max(widestFigure, span);
-                if (span > kTornApart) {
-                    char text[120];
+                if (span <= kTornApart) {
+                    tornSince[f] = -1;
+                    continue;
+                }
+                if (tornSince[f] < 0) {
+                    tornSince[f] = entry.seconds;
+                    ++stretched;
+                }
+                if (entry.seconds - tornSince[f] >= kRejoinSeconds) {
+                    char text[160];
                     std::snprintf(text, sizeof text,
-                                  "figure %zu is torn apart: its parts span %.1f units", f, span);
+                                  "figure %zu is torn apart: its parts span %.1f units, %.1f s "
+                                  "after it was first seen torn",
+                                  f, span, entry.seconds - tornSince[f]);
                     fail(entry, text);
                 }
             }
@@ -200,6 +219,11 @@ int main(int argc, char** argv) {
         "body %.0f units from the origin, widest figure %.1f units, up to %d bodies fallen "
         "off the ground\n",
         entries.size(), mostBodies, mostFigures, farthest, widestFigure, fallen);
+    if (stretched > 0)
+        std::printf(
+            "soak_check: %d times a figure was stretched beyond %.0f units and came "
+            "together again (or the run ended first)\n",
+            stretched, kTornApart);
     if (programHasFigures == 0)
         std::printf("soak_check: the program spawned no figures; figure checks skipped\n");
     if (failures > 0) {

@@ -6,16 +6,16 @@ if(NOT X11_XTest_FOUND)
 endif()
 
 add_executable(soak_driver
-  ${CMAKE_SOURCE_DIR}/tools/soak/SoakDriver.cpp
-  ${CMAKE_SOURCE_DIR}/tools/soak/XInput.cpp
-  ${CMAKE_SOURCE_DIR}/tools/soak/ProgramWatch.cpp)
-target_include_directories(soak_driver PRIVATE ${CMAKE_SOURCE_DIR})
+  ${PROJECT_SOURCE_DIR}/tools/soak/SoakDriver.cpp
+  ${PROJECT_SOURCE_DIR}/tools/soak/XInput.cpp
+  ${PROJECT_SOURCE_DIR}/tools/soak/ProgramWatch.cpp)
+target_include_directories(soak_driver PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(soak_driver PRIVATE X11::X11 X11::Xtst)
 target_compile_options(soak_driver PRIVATE ${JOINT6DOF_WARNINGS})
 
-add_executable(soak_check ${CMAKE_SOURCE_DIR}/tools/soak/DumpCheck.cpp
-  ${CMAKE_SOURCE_DIR}/tests/support/DumpReader.cpp)
-target_include_directories(soak_check PRIVATE ${CMAKE_SOURCE_DIR})
+add_executable(soak_check ${PROJECT_SOURCE_DIR}/tools/soak/DumpCheck.cpp
+  ${PROJECT_SOURCE_DIR}/tests/support/DumpReader.cpp)
+target_include_directories(soak_check PRIVATE ${PROJECT_SOURCE_DIR})
 target_include_directories(soak_check SYSTEM PRIVATE ${JOINT6DOF_BULLET_INCLUDE})
 target_link_libraries(soak_check PRIVATE BulletWorldImporter BulletFileLoader BulletDynamics
   BulletCollision LinearMath)

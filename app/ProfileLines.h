@@ -1,3 +1,4 @@
+// The profiler overlay's lines of text, made from the profile tree without a window.
 #pragma once
 
 #include <string>

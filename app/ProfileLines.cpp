@@ -1,4 +1,4 @@
-#include "render/ProfileLines.h"
+#include "app/ProfileLines.h"
 
 #include <cstdarg>
 #include <cstdio>

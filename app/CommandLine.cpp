@@ -1,0 +1,93 @@
+#include "app/CommandLine.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+
+// Both come from the build: the project's version and the README's folder below the prefix.
+#ifndef JOINT6DOF_VERSION
+#error "JOINT6DOF_VERSION must be defined by the build"
+#endif
+#ifndef JOINT6DOF_DOC_DIR
+#error "JOINT6DOF_DOC_DIR must be defined by the build"
+#endif
+
+namespace {
+
+// GLUT's options that take the next argument as their value.
+bool takesValue(const char* argument) {
+    return std::strcmp(argument, "-display") == 0 || std::strcmp(argument, "-geometry") == 0;
+}
+
+std::string runningProgram() {
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? std::string(path, size_t(length)) : std::string();
+}
+
+}  // namespace
+
+CommandLineRequest readCommandLine(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0)
+            return CommandLineRequest::ShowHelp;
+        if (std::strcmp(argv[i], "--version") == 0)
+            return CommandLineRequest::ShowVersion;
+        if (takesValue(argv[i]))
+            ++i;
+    }
+    return CommandLineRequest::RunProgram;
+}
+
+std::string installedReadme(const std::string& program) {
+    const size_t name = program.rfind('/');
+    if (name == std::string::npos)
+        return {};
+    const std::string folder = program.substr(0, name);
+    const size_t bin = folder.rfind('/');
+    if (bin == std::string::npos || folder.compare(bin + 1, std::string::npos, "bin") != 0)
+        return {};
+    return folder.substr(0, bin + 1) + JOINT6DOF_DOC_DIR "/README.md";
+}
+
+std::string usageText(const std::string& readme) {
+    std::string text =
+        "Usage: joint6dof [GLUT options]\n"
+        "       joint6dof --help | --version\n"
+        "\n"
+        "Joint 6DOF - Sequencial Impulse Solver: an interactive Bullet Physics demonstration.\n"
+        "Humanoid figures of eleven capsules joined by six-degree-of-freedom joints, animated\n"
+        "by the joints' motors, on a ground with stairs and a bench.\n"
+        "\n"
+        "  --help     print this help and exit\n"
+        "  --version  print the version and exit\n"
+        "\n"
+        "Every other argument goes to GLUT unchanged (for example -display NAME).\n"
+        "The keys and the mouse are printed to the terminal when the program starts";
+    text +=
+        readme.empty() ? ", and listed\nin the README.\n" : ", and listed\nin " + readme + ".\n";
+    return text;
+}
+
+std::string versionText() {
+    return "joint6dof " JOINT6DOF_VERSION "\n";
+}
+
+bool answerCommandLine(int argc, const char* const* argv, std::FILE* out) {
+    switch (readCommandLine(argc, argv)) {
+        case CommandLineRequest::ShowHelp: {
+            std::string readme = installedReadme(runningProgram());
+            if (!readme.empty() && ::access(readme.c_str(), R_OK) != 0)
+                readme.clear();
+            std::fputs(usageText(readme).c_str(), out);
+            return true;
+        }
+        case CommandLineRequest::ShowVersion:
+            std::fputs(versionText().c_str(), out);
+            return true;
+        case CommandLineRequest::RunProgram:
+            break;
+    }
+    return false;
+}

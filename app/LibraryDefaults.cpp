@@ -1,0 +1,15 @@
+// The physics library's defaults of the version the figures were designed for (see the header).
+
+#include "app/LibraryDefaults.h"
+
+#include <btBulletDynamicsCommon.h>
+
+void useDesignSolverDefaults(btDynamicsWorld& world) {
+    world.getSolverInfo().m_splitImpulse = 0;
+}
+
+void useDesignBodyDefaults(btRigidBody& body) {
+    if (body.isStaticOrKinematicObject())
+        return;
+    body.setFlags(body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+// The states a user brings a figure into in the first minute (turned, walking, jumping, climbing,
+// sitting, in a pile of spawned figures), and what one animation does when it is started from
+// such a state.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/SceneFixture.h"
+
+class Animation;
+class RagDoll;
+
+constexpr int kFramesPerSecond = 60;
+
+struct StartingState {
+    std::string name;
+    // Brings a freshly set-up scene into the state and returns the figure to start from there,
+    // the active one.
+    std::function<RagDoll&(SceneUnderTest&)> reach;
+};
+
+// Standing after the landing; after LEFT x8 and 3 s; during Walk at several phases; 1 s and 5 s
+// after F3; during ClimbStairs; during SitDown (it takes 20 frames); each of five figures spawned
+// with 'e'.
+std::vector<StartingState> userStartingStates();
+
+// The figure at the spawn point after it has stood there for `frames`.
+RagDoll& standingAtSpawn(SceneUnderTest& scene, int frames = 2 * kFramesPerSecond);
+// LEFT pressed `presses` times, a press every two frames, then `standFrames` standing.
+RagDoll& turnedLeft(SceneUnderTest& scene, int presses, int standFrames);
+// The stage's key started `animation` `frames` ago on the standing figure.
+RagDoll& into(SceneUnderTest& scene, const Animation* animation, int frames);
+// 'e' pressed `spawns` times, half a second apart, then 3 s; the figure of roster entry `entry`.
+RagDoll& spawnedWithE(SceneUnderTest& scene, int spawns, int entry);
+
+struct Outcome {
+    int frames = 0;         // frames until a non-looping animation ended, or the limit
+    bool finished = false;  // a non-looping animation ended within the limit
+    int keyframe = 0;       // the keyframe it ended on or was left in
+    int loops = 0;          // times a looping animation came back to its first keyframe
+    int lastLoopFrame = -1;
+    // One second after the end (or at the limit for a looping animation or a stall):
+    float pelvisHeight = 0;
+    float headHeight = 0;
+    float headingChange = 0;  // degrees the pelvis turned since the start, in (-180, 180]
+    float distance = 0;       // horizontal distance the pelvis moved since the start
+};
+
+// Starts `animation` on `figure` the way the stage's keys do (making it the active figure) and
+// steps until it ends, at most `limit` frames (a looping animation: exactly `limit` frames).
+Outcome playFrom(SceneUnderTest& scene, RagDoll& figure, const Animation* animation, int limit);
+
+// The heading of the figure's pelvis in degrees.
+float headingDegrees(const RagDoll& figure);
