@@ -236,19 +236,29 @@ TEST_F(Figure, AKneeTargetBeyondItsRangeDrivesToTheLimitAndLocksThere) {
     EXPECT_NEAR(angleOf(first, RightKnee, 0), 2.1991148f, 0.1f);
 }
 
-// A jump in place lands facing about the way it took off, wherever the figure stands. (The push
-// off used to turn it by about 130 degrees: a leg axis swinging out past the far end of its span
-// was held by a one-sided limit row instead of being driven.)
+// A jump in place lands facing about the way it took off, wherever the figure stands: the first
+// figure at the spawn point, or a figure alone elsewhere. (The push-off used to turn it by up to
+// 130 degrees at the spawn point: a leg axis that lay beyond the far end of the span its keyframe
+// opened was held by a one-sided limit row instead of being driven.)
 TEST_F(Figure, AJumpInPlaceHardlyTurnsTheFigure) {
-    const struct { float x, z; } spots[] = {{-10, 0}, {30, -20}, {0, -20}, {-40, 40}};
+    const struct {
+        const char* name;
+        float x, z;
+    } spots[] = {{"spawn", 0, 0},
+                 {"(-10, 0)", -10, 0},
+                 {"(30, -20)", 30, -20},
+                 {"(0, -20)", 0, -20},
+                 {"(-40, 40)", -40, 40}};
     for (const auto& spot : spots) {
-        SCOPED_TRACE(std::to_string(spot.x) + ", " + std::to_string(spot.z));
+        SCOPED_TRACE(spot.name);
         SceneUnderTest alone;
-        delete alone.stage.ragdolls[0];
-        alone.stage.ragdolls[0] =
-            new RagDoll(alone.world(), btVector3(spot.x, 0.5f, spot.z), RagdollStage::kSpawnScale);
-        alone.step(2 * kFramesPerSecond);
-        const Outcome jump = playFrom(alone, *alone.stage.ragdolls[0], Jump, 600);
+        if (spot.name != std::string("spawn")) {
+            delete alone.stage.ragdolls[0];
+            alone.stage.ragdolls[0] = new RagDoll(alone.world(), btVector3(spot.x, 0.5f, spot.z),
+                                                  RagdollStage::kSpawnScale);
+        }
+        RagDoll& figure = standingAtSpawn(alone);
+        const Outcome jump = playFrom(alone, figure, Jump, 600);
         EXPECT_TRUE(jump.finished);
         EXPECT_LT(std::abs(jump.headingChange), 30.f);
     }
