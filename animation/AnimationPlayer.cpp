@@ -30,7 +30,17 @@ void lock(btRotationalLimitMotor& motor, btScalar angle) {
 // it with the motor, and gravity can keep it there. So where the axis really lies beyond that far
 // end (pushed past its range limit, or still swinging outward as the span opened), the far end
 // moves out to it.
-void keepWithinSpan(btRotationalLimitMotor& motor, btScalar actual) {
+//
+// The real angle is read from the joint: m_currentPosition is stale when the previous keyframe
+// locked the axis earlier in the same advance, for locking writes the target into it. The joint's
+// transforms are worked out once per joint and call (`anglesRead`), for the axes that travel.
+void keepWithinSpan(btGeneric6DofConstraint& joint, int axis, bool& anglesRead) {
+    if (!anglesRead) {
+        joint.calculateTransforms();
+        anglesRead = true;
+    }
+    btRotationalLimitMotor& motor = *joint.getRotationalLimitMotor(axis);
+    const btScalar actual = joint.getAngle(axis);
     if (motor.m_targetVelocity >= 0) {
         if (actual < motor.m_loLimit)
             motor.m_loLimit = actual;
@@ -81,12 +91,6 @@ bool applyKeyframe(const Keyframe& keyframe, JointRange* const jointRanges[Joint
                 continue;
             }
             motor.m_targetVelocity = btScalar(delta / span * kVelocityFactor);
-            // The axis's real angle: m_currentPosition is stale when the previous keyframe locked
-            // it earlier in this same call, for locking writes the target into it.
-            if (!anglesRead) {
-                range.constraint->calculateTransforms();
-                anglesRead = true;
-            }
             if (delta < 0) {
                 motor.m_loLimit = angle;
                 motor.m_hiLimit = hi;
@@ -95,7 +99,7 @@ bool applyKeyframe(const Keyframe& keyframe, JointRange* const jointRanges[Joint
                 motor.m_hiLimit = angle;
             }
             motor.m_enableMotor = true;
-            keepWithinSpan(motor, range.constraint->getAngle(axis));
+            keepWithinSpan(*range.constraint, axis, anglesRead);
             targetReached = false;
         }
         reached = reached && targetReached;
@@ -124,11 +128,7 @@ bool checkKeyframe(const Keyframe& keyframe, JointRange* const jointRanges[Joint
                 continue;
             }
             arrived = false;
-            if (!anglesRead) {
-                joint->calculateTransforms();
-                anglesRead = true;
-            }
-            keepWithinSpan(motor, joint->getAngle(axis));
+            keepWithinSpan(*joint, axis, anglesRead);
         }
     }
     return arrived;

@@ -10,12 +10,6 @@
 #include "render/FrameRenderer.h"
 #include "render/ProfileOverlay.h"
 
-namespace {
-// The time since the last profiler reset, as last read; it stands still, as the tree's calls and
-// times do, while the tree is frozen (a frame drawn without a step).
-double shownTimeSinceResetMs = 0;
-}  // namespace
-
 FrameScene DemoApplication::frameScene() const {
     FrameScene scene;
     scene.world = dynamicsWorld;
@@ -64,9 +58,9 @@ void DemoApplication::renderFrame() {
 }
 
 void DemoApplication::drawProfileOverlay(int& x, int& y, int lineStep) {
-    if (!ProfileManager::frozen())
-        shownTimeSinceResetMs = ProfileManager::timeSinceResetMs();
+    // While the tree is frozen (a frame drawn without a step) its time stands still with it.
+    const double timeSinceResetMs = ProfileManager::timeSinceResetMs();
     const int frames = ProfileManager::frameCountSinceReset();
     drawOverlayLines(x, y, lineStep,
-                     profileOverlayLines(*profileIterator, shownTimeSinceResetMs, frames));
+                     profileOverlayLines(*profileIterator, timeSinceResetMs, frames));
 }

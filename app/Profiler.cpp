@@ -25,6 +25,7 @@ int frameCounter = 0;
 bool recordingStopped = false;
 int unrecordedZones = 0;  // zones opened while frozen and not closed yet
 unsigned long long resetMicros = 0;
+double lastTimeSinceResetMs = 0;  // as last read while recording; it stands still while frozen
 
 ProfileNode* current() {
     if (currentNode == nullptr)
@@ -178,10 +179,6 @@ void freeze() {
     recordingStopped = true;
 }
 
-bool frozen() {
-    return recordingStopped;
-}
-
 void incrementFrameCounter() {
     ++frameCounter;
 }
@@ -189,7 +186,9 @@ int frameCountSinceReset() {
     return frameCounter;
 }
 double timeSinceResetMs() {
-    return double(nowMicros() - resetMicros) / 1000.0;
+    if (!recordingStopped)
+        lastTimeSinceResetMs = double(nowMicros() - resetMicros) / 1000.0;
+    return lastTimeSinceResetMs;
 }
 
 ProfileNode* root() {

@@ -73,12 +73,12 @@ void stopProfile();
 // Zeroes every node, restarts the time since reset and the frame count, and records again.
 void reset();
 // Stops recording until the next reset: every node keeps its calls and time while zones go on
-// opening and closing (the paused program's redraws and picks).
+// opening and closing (the paused program's redraws and picks), and the time since the reset
+// stays as it was last read.
 void freeze();
-// Whether freeze() has stopped the recording since the last reset.
-bool frozen();
 void incrementFrameCounter();
 int frameCountSinceReset();
+// The time since the last reset; while frozen, the value of the last read before the freeze.
 double timeSinceResetMs();
 
 ProfileNode* root();

@@ -24,6 +24,15 @@ btVector3 objectColour(int index, int activationState) {
 }  // namespace
 
 void drawScenePass(const FrameScene& scene, int pass) {
+    // In wireframe mode the library's debug drawing shows the shapes instead.
+    if (scene.debugMode & btIDebugDraw::DBG_DrawWireframe)
+        return;
+    // The bounds a concave mesh's triangles are taken from: all of them.
+    btVector3 worldMin, worldMax;
+    scene.world->getBroadphase()->getBroadphaseAabb(worldMin, worldMax);
+    worldMin -= btVector3(1e18f, 1e18f, 1e18f);
+    worldMax += btVector3(1e18f, 1e18f, 1e18f);
+
     const int count = scene.world->getNumCollisionObjects();
     const btCollisionObjectArray& objects = scene.world->getCollisionObjectArray();
     // Within the pass the drawer sets its texture and material state once, for the first shape.
@@ -35,16 +44,7 @@ void drawScenePass(const FrameScene& scene, int pass) {
         float m[16];
         transform.getOpenGLMatrix(m);
         const btMatrix3x3& basis = transform.getBasis();
-
         const btVector3 colour = objectColour(i, object->getActivationState());
-
-        btVector3 worldMin, worldMax;
-        scene.world->getBroadphase()->getBroadphaseAabb(worldMin, worldMax);
-        worldMin -= btVector3(1e18f, 1e18f, 1e18f);
-        worldMax += btVector3(1e18f, 1e18f, 1e18f);
-
-        if (scene.debugMode & btIDebugDraw::DBG_DrawWireframe)
-            continue;
         const btCollisionShape* shape = object->getCollisionShape();
         switch (pass) {
             case kLitPass:

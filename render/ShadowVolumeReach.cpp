@@ -1,5 +1,6 @@
 #include "render/ShadowVolumeReach.h"
 
+#include <GL/glu.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -7,59 +8,29 @@
 
 namespace {
 
-// Column-major 4 x 4 matrices in double precision.
-struct Matrix4 {
-    double m[16];
-    double at(int row, int column) const { return m[column * 4 + row]; }
-};
-
-Matrix4 product(const float a[16], const float b[16]) {
-    Matrix4 out;
-    for (int column = 0; column < 4; ++column) {
-        for (int row = 0; row < 4; ++row) {
-            double sum = 0;
-            for (int k = 0; k < 4; ++k)
-                sum += double(a[k * 4 + row]) * double(b[column * 4 + k]);
-            out.m[column * 4 + row] = sum;
+// The collision object whose bounds as drawn reach lowest, with those bounds; null for an empty
+// world.
+const btCollisionObject* lowestObject(const btCollisionWorld& world, btVector3& low,
+                                      btVector3& high) {
+    const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    const btCollisionObject* lowest = nullptr;
+    for (int i = 0; i < objects.size(); ++i) {
+        btVector3 objectLow, objectHigh;
+        objects[i]->getCollisionShape()->getAabb(drawnTransform(*objects[i]), objectLow,
+                                                 objectHigh);
+        if (lowest == nullptr || objectLow.y() < low.y()) {
+            lowest = objects[i];
+            low = objectLow;
+            high = objectHigh;
         }
     }
-    return out;
+    return lowest;
 }
 
-// Gauss-Jordan elimination with partial pivoting; false for a singular matrix.
-bool invert(const Matrix4& in, Matrix4& out) {
-    double a[4][8];
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            a[row][column] = in.at(row, column);
-            a[row][column + 4] = row == column ? 1 : 0;
-        }
-    }
-    for (int column = 0; column < 4; ++column) {
-        int pivot = column;
-        for (int row = column + 1; row < 4; ++row) {
-            if (std::fabs(a[row][column]) > std::fabs(a[pivot][column]))
-                pivot = row;
-        }
-        if (!(std::fabs(a[pivot][column]) > 1e-300))
-            return false;
-        std::swap(a[pivot], a[column]);
-        const double scale = 1 / a[column][column];
-        for (double& v : a[column])
-            v *= scale;
-        for (int row = 0; row < 4; ++row) {
-            if (row == column)
-                continue;
-            const double factor = a[row][column];
-            for (int k = 0; k < 8; ++k)
-                a[row][k] -= factor * a[column][k];
-        }
-    }
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 4; ++column)
-            out.m[column * 4 + row] = a[row][column + 4];
-    }
-    return true;
+// One unit below the lowest bound, or no floor: a shape without a lower bound (a plane) leaves
+// nothing below it to cut.
+btScalar heightBelow(const btCollisionObject* lowest, const btVector3& low) {
+    return lowest != nullptr && std::isfinite(low.y()) ? low.y() - 1 : kNoShadowFloor;
 }
 
 }  // namespace
@@ -73,35 +44,27 @@ const btTransform& drawnTransform(const btCollisionObject& object) {
 }
 
 btScalar heightBelowEveryObject(const btCollisionWorld& world) {
-    const btCollisionObjectArray& objects = world.getCollisionObjectArray();
-    if (objects.size() == 0)
-        return kNoShadowFloor;
-    btScalar lowest = std::numeric_limits<btScalar>::infinity();
-    for (int i = 0; i < objects.size(); ++i) {
-        btVector3 low, high;
-        objects[i]->getCollisionShape()->getAabb(drawnTransform(*objects[i]), low, high);
-        lowest = std::min(lowest, low.y());
-    }
-    // A shape without a lower bound (a plane) leaves nothing below it to cut.
-    return std::isfinite(lowest) ? lowest - 1 : kNoShadowFloor;
+    btVector3 low, high;
+    const btCollisionObject* lowest = lowestObject(world, low, high);
+    return heightBelow(lowest, low);
 }
 
 btScalar lowestNearPlaneHeight(const float projection[16], const float modelview[16]) {
-    Matrix4 toWorld;
-    if (!invert(product(projection, modelview), toWorld))
-        return -std::numeric_limits<btScalar>::infinity();
+    GLdouble model[16], project[16];
+    for (int i = 0; i < 16; ++i) {
+        model[i] = modelview[i];
+        project[i] = projection[i];
+    }
+    // The near plane's corners: window depth 0 at the corners of a one-pixel viewport.
+    const GLint viewport[4] = {0, 0, 1, 1};
     double lowest = std::numeric_limits<double>::infinity();
     for (int corner = 0; corner < 4; ++corner) {
-        const double ndc[4] = {corner & 1 ? 1.0 : -1.0, corner & 2 ? 1.0 : -1.0, -1.0, 1.0};
-        double world[4];
-        for (int row = 0; row < 4; ++row) {
-            world[row] = 0;
-            for (int k = 0; k < 4; ++k)
-                world[row] += toWorld.at(row, k) * ndc[k];
-        }
-        if (!(std::fabs(world[3]) > 1e-300))
+        GLdouble x, y, z;
+        if (gluUnProject(corner & 1, (corner & 2) >> 1, 0, model, project, viewport, &x, &y, &z) !=
+                GL_TRUE ||
+            !std::isfinite(y))
             return -std::numeric_limits<btScalar>::infinity();
-        lowest = std::min(lowest, world[1] / world[3]);
+        lowest = std::min(lowest, y);
     }
     return btScalar(lowest);
 }
@@ -111,24 +74,14 @@ ShadowFloors shadowFloorsFor(const btCollisionWorld& world, const btVector3& sun
     ShadowFloors floors;
     if (!(sunDirection.y() < 0))
         return floors;
-    const btScalar below = heightBelowEveryObject(world);
+    btVector3 lowestLow, lowestHigh;
+    const btCollisionObject* lowest = lowestObject(world, lowestLow, lowestHigh);
+    const btScalar below = heightBelow(lowest, lowestLow);
     if (!(lowestViewHeight > below))
         return floors;
     floors.belowEverything = below;
 
-    // The lowest object, if it is a static box with the world's axes.
-    const btCollisionObjectArray& objects = world.getCollisionObjectArray();
-    const btCollisionObject* lowest = nullptr;
-    btVector3 lowestLow, lowestHigh;
-    for (int i = 0; i < objects.size(); ++i) {
-        btVector3 low, high;
-        objects[i]->getCollisionShape()->getAabb(drawnTransform(*objects[i]), low, high);
-        if (lowest == nullptr || low.y() < lowestLow.y()) {
-            lowest = objects[i];
-            lowestLow = low;
-            lowestHigh = high;
-        }
-    }
+    // The ground: the lowest object, if it is a static box with the world's axes.
     if (lowest == nullptr || !lowest->isStaticObject() ||
         lowest->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE)
         return floors;

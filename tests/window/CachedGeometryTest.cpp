@@ -22,6 +22,7 @@ namespace {
 constexpr int kWireframe = btIDebugDraw::DBG_DrawWireframe;
 constexpr int kJointLines =
     btIDebugDraw::DBG_DrawConstraints | btIDebugDraw::DBG_DrawConstraintLimits;
+const btMatrix3x3 kUnturned = btMatrix3x3::getIdentity();
 
 struct Difference {
     int bytes = 0;
@@ -39,13 +40,6 @@ Difference compare(const Picture& a, const Picture& b) {
         }
     }
     return d;
-}
-
-btTransform at(const btVector3& origin) {
-    btTransform placed;
-    placed.setIdentity();
-    placed.setOrigin(origin);
-    return placed;
 }
 
 int differingBytes(const Picture& a, const Picture& b) {
@@ -78,12 +72,13 @@ protected:
         }
         // Shapes the program itself does not make, beside the figures: a sphere, two spheres in
         // one shape and a scaled capsule.
-        stage.createRigidBody(0, at(btVector3(-5, 1.5f, 13)), new btSphereShape(1.5f));
+        stage.createRigidBody(0, btTransform(kUnturned, btVector3(-5, 1.5f, 13)),
+                              new btSphereShape(1.5f));
         const btVector3 centres[2] = {{0, 0, 0}, {1.5f, 1, 0}};
         const btScalar radii[2] = {1, 0.6f};
-        stage.createRigidBody(0, at(btVector3(-9, 1, 11)),
+        stage.createRigidBody(0, btTransform(kUnturned, btVector3(-9, 1, 11)),
                               new btMultiSphereShape(centres, radii, 2));
-        stage.createRigidBody(0, at(btVector3(-3, 2, 6)),
+        stage.createRigidBody(0, btTransform(kUnturned, btVector3(-3, 2, 6)),
                               new btUniformScalingShape(new btCapsuleShape(0.5f, 1), 1.5f));
         lookAtTheScene();
         stage.placeCamera();
