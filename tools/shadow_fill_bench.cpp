@@ -28,6 +28,7 @@
 #include "render/GL_ShapeDrawer.h"
 #include "render/ShadowVolumeReach.h"
 #include "render/ShapeMeshes.h"
+#include "render/SilhouetteQuads.h"
 #include "render/StencilShadows.h"
 #include "scene/RagdollStage.h"
 #include "tools/RenderBench.h"
@@ -61,22 +62,8 @@ struct Geometry {
     std::vector<float> volumeQuads;  // x, y, z per corner, four corners a quad
 };
 
-void addTriangle(Geometry& out, const btTransform& placed, const btVector3& a, const btVector3& b,
-                 const btVector3& c) {
-    btVector3 normal = (c - a).cross(b - a);
-    if (normal.length2() > 0)
-        normal.normalize();
-    normal = placed.getBasis() * normal;
-    for (const btVector3* local : {&a, &b, &c}) {
-        const btVector3 p = placed * *local;
-        // The checker's object-linear coordinates: local x and z, one repeat per 40 units.
-        out.triangles.push_back(
-            {{p.x(), p.y(), p.z()},
-             {normal.x(), normal.y(), normal.z()},
-             {local->x() * kCheckerTextureScale, local->z() * kCheckerTextureScale}});
-    }
-}
-
+// A shape's lit triangles and its volume's quads, as the shape drawer builds them in the shape's
+// frame, placed in the world.
 void addShape(Geometry& out, GL_ShapeDrawer& drawer, const btCollisionShape* shape,
               const btTransform& placed, const btVector3& extrusion) {
     if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
@@ -91,33 +78,26 @@ void addShape(Geometry& out, GL_ShapeDrawer& drawer, const btCollisionShape* sha
     if (!shape->isConvex())
         return;
     const HullCache* cache = drawer.hullCacheFor(static_cast<const btConvexShape*>(shape));
-    const btVector3* points = cache->hull.getVertexPointer();
-    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-        const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
-        btVector3 corners[8];
-        boxCorners(half, corners);
-        for (const auto& t : kBoxTriangles)
-            addTriangle(out, placed, corners[t[0]], corners[t[1]], corners[t[2]]);
-    } else {
-        const unsigned int* indices = cache->hull.getIndexPointer();
-        for (int t = 0; t < cache->hull.numTriangles(); ++t) {
-            addTriangle(out, placed, points[indices[3 * t]], points[indices[3 * t + 1]],
-                        points[indices[3 * t + 2]]);
-        }
+    MeshVertices mesh;
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+        appendBoxMesh(mesh, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+    else
+        appendHullMesh(mesh, cache->hull);
+    for (int v = 0; v + kMeshVertexFloats <= mesh.size(); v += kMeshVertexFloats) {
+        const btVector3 normal = placed.getBasis() * btVector3(mesh[v], mesh[v + 1], mesh[v + 2]);
+        const btVector3 local(mesh[v + 3], mesh[v + 4], mesh[v + 5]);
+        const btVector3 p = placed * local;
+        // The checker's object-linear coordinates: local x and z, one repeat per 40 units.
+        out.triangles.push_back(
+            {{p.x(), p.y(), p.z()},
+             {normal.x(), normal.y(), normal.z()},
+             {local.x() * kCheckerTextureScale, local.z() * kCheckerTextureScale}});
     }
-    for (int i = 0; i < cache->edges.size(); ++i) {
-        const HullEdge& edge = cache->edges[i];
-        const btScalar d0 = edge.normals[0].dot(extrusion);
-        const btScalar d1 = edge.normals[1].dot(extrusion);
-        if (!(d0 * d1 < 0))
-            continue;
-        const int q = d0 < 0 ? 1 : 0;
-        const btVector3& a = points[edge.vertices[q]];
-        const btVector3& b = points[edge.vertices[1 - q]];
-        for (const btVector3& corner : {a, b, b + extrusion, a + extrusion}) {
-            const btVector3 p = placed * corner;
-            out.volumeQuads.insert(out.volumeQuads.end(), {p.x(), p.y(), p.z()});
-        }
+    btAlignedObjectArray<float> quads;
+    appendSilhouetteQuads(*cache, extrusion, quads);
+    for (int i = 0; i + 3 <= quads.size(); i += 3) {
+        const btVector3 p = placed * btVector3(quads[i], quads[i + 1], quads[i + 2]);
+        out.volumeQuads.insert(out.volumeQuads.end(), {p.x(), p.y(), p.z()});
     }
 }
 
