@@ -78,14 +78,6 @@ struct Scene : SceneUnderTest {
         if (variant.forced)
             world()->setInternalTickCallback(forceVariant, const_cast<Variant*>(&variant), true);
     }
-    // The only figure, at (x, z) in place of the first one, standing after two seconds.
-    RagDoll& standingAt(float x, float z) {
-        delete stage.ragdolls[0];
-        auto* figure = new RagDoll(world(), btVector3(x, 0.5f, z), RagdollStage::kSpawnScale);
-        stage.ragdolls[0] = figure;
-        step(2 * kFramesPerSecond);
-        return *figure;
-    }
 };
 
 struct Spot {
@@ -106,7 +98,7 @@ const Spot kSpots[] = {
 RagDoll& figureAt(Scene& scene, const Spot& spot) {
     if (spot.spawn)
         return standingAtSpawn(scene);
-    return scene.standingAt(spot.x, spot.z);
+    return standingAloneAt(scene, spot.x, spot.z);
 }
 
 std::string framesOrStall(const Outcome& outcome) {
@@ -153,7 +145,7 @@ void defaultsTable(const Variant& variant) {
     std::fprintf(out, "%-12s %9s %9s %9s\n", "bench at x", "sit", "pelvis", "on seat");
     for (float x : {-22.5f, -21.f, -20.f, -19.f, -17.5f}) {
         Scene scene(variant);
-        RagDoll& figure = scene.standingAt(x, 18.5f);
+        RagDoll& figure = standingAloneAt(scene, x, 18.5f);
         const Outcome sit = playFrom(scene, figure, SitDown, 600);
         const float z = figure.bodies[Pelvis]->getWorldTransform().getOrigin().z();
         const bool onSeat =
@@ -164,7 +156,7 @@ void defaultsTable(const Variant& variant) {
     std::fprintf(out, "%-12s %9s %9s %9s\n", "stairs at x", "highest", "end", "end z");
     for (float x : {12.f, 16.f, 20.f, 24.f, 28.f}) {
         Scene scene(variant);
-        RagDoll& figure = scene.standingAt(x, 67);
+        RagDoll& figure = standingAloneAt(scene, x, 67);
         float highest = 0;
         scene.stage.playAnimation(ClimbStairs);
         for (int frame = 0; frame < 12 * kFramesPerSecond; ++frame) {

@@ -14,6 +14,14 @@ RagDoll& standingAtSpawn(SceneUnderTest& scene, int frames) {
     return *scene.stage.activeFigure();
 }
 
+RagDoll& standingAloneAt(SceneUnderTest& scene, float x, float z) {
+    delete scene.stage.ragdolls[0];
+    scene.stage.ragdolls[0] =
+        new RagDoll(scene.world(), btVector3(x, 0.5f, z), RagdollStage::kSpawnScale);
+    scene.step(2 * kFramesPerSecond);
+    return *scene.stage.ragdolls[0];
+}
+
 RagDoll& turnedLeft(SceneUnderTest& scene, int presses, int standFrames) {
     scene.step(kFramesPerSecond);
     glut_session::setOfflineModifiers(0);

@@ -29,6 +29,9 @@ std::vector<StartingState> userStartingStates();
 
 // The figure at the spawn point after it has stood there for `frames`.
 RagDoll& standingAtSpawn(SceneUnderTest& scene, int frames = 2 * kFramesPerSecond);
+// The only figure, built at (x, z) on the ground in place of the first one, after it has stood
+// there for two seconds.
+RagDoll& standingAloneAt(SceneUnderTest& scene, float x, float z);
 // LEFT pressed `presses` times, a press every two frames, then `standFrames` standing.
 RagDoll& turnedLeft(SceneUnderTest& scene, int presses, int standFrames);
 // The stage's key started `animation` `frames` ago on the standing figure.

@@ -252,12 +252,9 @@ TEST_F(Figure, AJumpInPlaceHardlyTurnsTheFigure) {
     for (const auto& spot : spots) {
         SCOPED_TRACE(spot.name);
         SceneUnderTest alone;
-        if (spot.name != std::string("spawn")) {
-            delete alone.stage.ragdolls[0];
-            alone.stage.ragdolls[0] = new RagDoll(alone.world(), btVector3(spot.x, 0.5f, spot.z),
-                                                  RagdollStage::kSpawnScale);
-        }
-        RagDoll& figure = standingAtSpawn(alone);
+        RagDoll& figure = spot.name == std::string("spawn")
+                              ? standingAtSpawn(alone)
+                              : standingAloneAt(alone, spot.x, spot.z);
         const Outcome jump = playFrom(alone, figure, Jump, 600);
         EXPECT_TRUE(jump.finished);
         EXPECT_LT(std::abs(jump.headingChange), 30.f);
