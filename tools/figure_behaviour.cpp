@@ -8,7 +8,7 @@
 //   figure_behaviour stalls     how often each non-looping animation does not finish within
 //                               1200 frames when started from the states a user reaches
 //   figure_behaviour table      per animation and starting state: frames to finish, pelvis and
-//                               head heights, heading change and distance (the README's table)
+//                               head heights, heading change and distance (docs/figures.md)
 //
 // No argument prints all three. Run: ./build/tests/figure_behaviour [defaults|stalls|table]
 

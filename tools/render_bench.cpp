@@ -1,14 +1,14 @@
 // Cost of drawing: opens the program's 640 x 480 window (double-buffered, depth and stencil) and
 // times one frame of renderFrame, finished with glFinish, for 1, 10, 50 and 100 walking figures
 // with stencil shadows on and off, beside the cost of the world step for the same scene. The
-// shadowed frame is also timed with the shadow volumes counted as first written (the reference
-// passes) and with the two-pass count forced; the four kinds of frame take turns in rounds, so a
-// change of the machine's load falls on all of them alike. The last two columns are the part of
-// the shadowed and the plain frame until renderFrame returns, before glFinish: the sending of the
-// frame, what the program's own thread spends on it.
+// shadowed frame is also timed with the shadow volumes counted by the reference passes (two
+// passes, textured, full-length volumes) and with the two-pass count forced; the four kinds of
+// frame take turns in rounds, so a change of the machine's load falls on all of them alike. The
+// last two columns are the part of the shadowed and the plain frame until renderFrame returns,
+// before glFinish: the sending of the frame, what the program's own thread spends on it.
 //
 // Run on an X server with GLX, e.g. a private one:
-//   xvfb-run -s "-screen 0 1280x1024x24 +extension GLX" ./build/render_bench [figure counts...]
+//   xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" ./build/render_bench [figure counts...]
 
 #include <GL/freeglut.h>
 #include <btBulletDynamicsCommon.h>

@@ -5,13 +5,13 @@
 // count of the shadow volumes, the shadowed pass), then the same geometry put into world-space
 // vertex arrays and drawn with one glDrawArrays per part under the same GL state: the lit
 // triangles lit and textured, the volume quads into the stencil, the triangles again unlit where
-// the stencil says shadow. The arrays' times are the limit for these triangles and fragments
-// on this rasteriser; the program's times above them are what it spends on sending geometry.
-// It also counts the fragments each part rasterises (occlusion queries with the depth test
-// passing everything), in screens of 640 x 480.
+// the stencil says shadow. The arrays' times are what these triangles and fragments cost this
+// rasteriser sent in one draw; the program's times above them are what it spends on sending
+// geometry. It also counts the fragments each part rasterises (occlusion queries with the depth
+// test passing everything), in screens of 640 x 480.
 //
 // Run on an X server with GLX, e.g. a private one:
-//   xvfb-run -s "-screen 0 1280x1024x24 +extension GLX" ./build/shadow_fill_bench [figures...]
+//   xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" ./build/shadow_fill_bench [figures...]
 
 #include <GL/freeglut.h>
 #include <GL/glext.h>

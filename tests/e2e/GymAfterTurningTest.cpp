@@ -28,8 +28,8 @@ float riseOfHead(const LoadedDump& dump) {
 }
 
 // Turned with LEFT pressed eight times and standing still again, the figure plays Gym to its
-// end and stands upright in its rest pose. (It used to freeze in keyframe 4, leaning sideways
-// with its head 2.9 above the pelvis instead of about 3.6.)
+// end and stands upright in its rest pose. (A figure held in keyframe 4 leans sideways with its
+// head 2.9 above the pelvis instead of about 3.6.)
 TEST(GymAfterTurning, GymFinishesUprightAfterLeftEightTimes) {
     StageSession stage;
     const float start = headingOf(stage.dump());

@@ -45,7 +45,7 @@ TEST(WorldDump, TheSceneReadsBackWithTheLibraryLoader) {
     EXPECT_EQ(dump.bodies[0].mass, 0.f);
 }
 
-// A world far beyond the old fixed 5 MiB serializer buffer must come out whole.
+// A world far beyond 5 MiB of serialized data must come out whole: the serializer grows with it.
 TEST(WorldDump, AWorldLargerThanFiveMebibytesIsWritten) {
     TemporaryFolder folder;
     SceneUnderTest scene;
