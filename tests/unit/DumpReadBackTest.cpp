@@ -1,7 +1,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
-#include "ragdoll/RagDoll.h"
+#include "ragdoll/RigTypes.h"
 #include "tests/support/DumpReader.h"
 #include "tests/support/SceneFixture.h"
 
