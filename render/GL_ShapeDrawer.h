@@ -42,9 +42,7 @@ ATTRIBUTE_ALIGNED16(struct) HullCache {
 
 // Draws collision shapes as lit, checker-textured solids, and their shadow volumes. The lit
 // geometry of boxes, spheres and hulls is built once and sent from arrays; the shadow volumes'
-// quads are built into one array per shape and drawn at once. Immediate mode sends every vertex
-// by itself instead, the same values in the same order: it is the reference the arrays are
-// checked against.
+// quads are built into one array per shape and drawn at once.
 class GL_ShapeDrawer {
 public:
     GL_ShapeDrawer();
@@ -61,8 +59,6 @@ public:
 
     void setTextureEnabled(bool enabled) { textureEnabled = enabled; }
     bool isTextureEnabled() const { return textureEnabled; }
-    void setImmediateMode(bool immediate) { immediateMode = immediate; }
-    bool isImmediateMode() const { return immediateMode; }
 
     // Bracket one pass over the scene. Inside a pass the texture, texture-generation and
     // material state is set by the first shape that needs it and kept for the others, and the
@@ -79,7 +75,6 @@ public:
     unsigned int textureHandle = 0;
     bool textureEnabled = false;
     bool textureInitialised = false;
-    bool immediateMode = false;
 
     GL_ShapeDrawer(const GL_ShapeDrawer&) = delete;
     GL_ShapeDrawer& operator=(const GL_ShapeDrawer&) = delete;
