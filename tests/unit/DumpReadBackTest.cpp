@@ -4,6 +4,7 @@
 #include "ragdoll/RigTypes.h"
 #include "tests/support/DumpReader.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
