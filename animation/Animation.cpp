@@ -1,4 +1,4 @@
-// The animation records: keyframes own independent copies of their targets.
+// The six built-in animations' slots and the appending of keyframes.
 
 #include "animation/Animation.h"
 
@@ -8,27 +8,6 @@ Animation* Jump = nullptr;
 Animation* Gym = nullptr;
 Animation* Walk = nullptr;
 Animation* ClimbStairs = nullptr;
-
-Keyframe::Keyframe(const Keyframe& other) : duration(other.duration) {
-    targets.reserve(other.targets.size());
-    for (int i = 0; i < other.targets.size(); ++i)
-        targets.push_back(other.targets[i]);
-}
-
-Keyframe& Keyframe::operator=(const Keyframe& other) {
-    if (this == &other)
-        return *this;
-    duration = other.duration;
-    targets.clear();
-    targets.reserve(other.targets.size());
-    for (int i = 0; i < other.targets.size(); ++i)
-        targets.push_back(other.targets[i]);
-    return *this;
-}
-
-Keyframe::~Keyframe() {
-    targets.clear();
-}
 
 void appendKeyframes(Animation& into, const Animation* from) {
     if (from == nullptr)

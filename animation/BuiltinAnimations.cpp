@@ -4,7 +4,7 @@
 
 #include "animation/Animation.h"
 #include "ragdoll/Degrees.h"
-#include "ragdoll/RagDoll.h"
+#include "ragdoll/RigTypes.h"
 
 namespace {
 

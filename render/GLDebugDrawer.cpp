@@ -17,11 +17,6 @@ constexpr int kMostCollectedVertices = 1 << 16;
 constexpr int kLineVertexFloats = 6;
 }  // namespace
 
-void GLDebugDrawer::setImmediateMode(bool immediate) {
-    flushLines();
-    immediateMode = immediate;
-}
-
 void GLDebugDrawer::collect(const btVector3& from, const btVector3& to, const btVector3& fromColour,
                             const btVector3& toColour) {
     const btVector3* ends[2][2] = {{&fromColour, &from}, {&toColour, &to}};
@@ -57,16 +52,7 @@ void GLDebugDrawer::flushLines() {
 
 void GLDebugDrawer::drawLine(const btVector3& from, const btVector3& to,
                              const btVector3& fromColour, const btVector3& toColour) {
-    if (!immediateMode) {
-        collect(from, to, fromColour, toColour);
-        return;
-    }
-    glBegin(GL_LINES);
-    glColor3f(fromColour.x(), fromColour.y(), fromColour.z());
-    vertexAsDouble(from);
-    glColor3f(toColour.x(), toColour.y(), toColour.z());
-    vertexAsDouble(to);
-    glEnd();
+    collect(from, to, fromColour, toColour);
 }
 
 void GLDebugDrawer::drawLine(const btVector3& from, const btVector3& to, const btVector3& colour) {
@@ -100,15 +86,7 @@ void GLDebugDrawer::drawTriangle(const btVector3& a, const btVector3& b, const b
 
 void GLDebugDrawer::drawContactPoint(const btVector3& pointOnB, const btVector3& normalOnB,
                                      btScalar, int, const btVector3& colour) {
-    if (!immediateMode) {
-        collect(pointOnB, pointOnB + normalOnB, colour, colour);
-        return;
-    }
-    glColor4f(colour.x(), colour.y(), colour.z(), 1);
-    glBegin(GL_LINES);
-    vertexAsDouble(pointOnB);
-    vertexAsDouble(pointOnB + normalOnB);
-    glEnd();
+    collect(pointOnB, pointOnB + normalOnB, colour, colour);
 }
 
 void GLDebugDrawer::reportErrorWarning(const char* text) {

@@ -6,9 +6,7 @@
 
 // The physics library's debug drawing, as GL lines and triangles. Lines and contact points are
 // collected and drawn together, in the order given, when the world flushes them at the end of
-// its debug drawing (or before a sphere or a triangle, which are drawn at once). In immediate mode
-// every line is drawn as it comes, by itself: the reference the collected drawing is checked
-// against.
+// its debug drawing (or before a sphere or a triangle, which are drawn at once).
 class GLDebugDrawer : public btIDebugDraw {
 public:
     ~GLDebugDrawer() override = default;
@@ -27,9 +25,6 @@ public:
     int getDebugMode() const override { return debugMode; }
     void flushLines() override;
 
-    void setImmediateMode(bool immediate);
-    bool isImmediateMode() const { return immediateMode; }
-
     int debugMode = 0;
 
 private:
@@ -38,7 +33,6 @@ private:
 
     // Per vertex a colour and then a position, three floats each.
     btAlignedObjectArray<float> lines;
-    bool immediateMode = false;
 };
 
 // The one debug drawer of the program; the scene installs it in the world.

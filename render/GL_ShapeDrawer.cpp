@@ -36,16 +36,6 @@ void emitTriangle(const btVector3& a, const btVector3& b, const btVector3& c) {
     vertex(c);
 }
 
-void drawBoxTriangles(const btBoxShape& box) {
-    const btVector3 half = box.getHalfExtentsWithMargin();
-    btVector3 corners[8];
-    boxCorners(half, corners);
-    glBegin(GL_TRIANGLES);
-    for (const auto& t : kBoxTriangles)
-        emitTriangle(corners[t[0]], corners[t[1]], corners[t[2]]);
-    glEnd();
-}
-
 void drawPolyhedronFaces(const btConvexPolyhedron& polyhedron) {
     glBegin(GL_TRIANGLES);
     for (int f = 0; f < polyhedron.m_faces.size(); ++f) {
@@ -200,7 +190,7 @@ void GL_ShapeDrawer::buildCheckerTexture() {
 }
 
 void GL_ShapeDrawer::beginPass() {
-    inPass = !immediateMode;
+    inPass = true;
     passStateSet = false;
     silhouetteQuads.resizeNoInitialize(0);
 }
@@ -369,27 +359,8 @@ void GL_ShapeDrawer::drawShadowVolume(const float* m, const btVector3& extrusion
             const btVector3 local = placed.getBasis().transpose() * extrusion;
             drawShadowVolume(child, local, compound->getChildShape(i), worldMin, worldMax);
         }
-    } else if (shape->isConvex() && !immediateMode) {
-        drawSilhouette(*hullCacheFor(static_cast<const btConvexShape*>(shape)), extrusion);
     } else if (shape->isConvex()) {
-        const HullCache* cache = hullCacheFor(static_cast<const btConvexShape*>(shape));
-        const btVector3* points = cache->hull.getVertexPointer();
-        glBegin(GL_QUADS);
-        for (int i = 0; i < cache->edges.size(); ++i) {
-            const HullEdge& edge = cache->edges[i];
-            const btScalar d0 = edge.normals[0].dot(extrusion);
-            const btScalar d1 = edge.normals[1].dot(extrusion);
-            if (d0 * d1 < 0) {
-                const int q = d0 < 0 ? 1 : 0;
-                const btVector3& a = points[edge.vertices[q]];
-                const btVector3& b = points[edge.vertices[1 - q]];
-                vertex(a);
-                vertex(b);
-                vertex(b + extrusion);
-                vertex(a + extrusion);
-            }
-        }
-        glEnd();
+        drawSilhouette(*hullCacheFor(static_cast<const btConvexShape*>(shape)), extrusion);
     }
 
     if (isConcave(type)) {
@@ -402,7 +373,7 @@ void GL_ShapeDrawer::drawShadowVolume(const float* m, const btVector3& extrusion
     glPopMatrix();
 }
 
-// A shape's lit geometry by its type, from the caches unless in immediate mode.
+// A shape's lit geometry by its type, from the caches.
 void GL_ShapeDrawer::drawGeometry(const btCollisionShape* shape, const btVector3& colour,
                                   int debugMode, const btVector3& worldMin,
                                   const btVector3& worldMax) {
@@ -410,12 +381,7 @@ void GL_ShapeDrawer::drawGeometry(const btCollisionShape* shape, const btVector3
     if (type == SPHERE_SHAPE_PROXYTYPE) {
         drawSphere(shape->getMargin(), 10, 10);
     } else if (type == BOX_SHAPE_PROXYTYPE) {
-        const auto* box = static_cast<const btBoxShape*>(shape);
-        if (immediateMode) {
-            drawBoxTriangles(*box);
-        } else {
-            drawMesh(boxMeshFor(box->getHalfExtentsWithMargin()));
-        }
+        drawMesh(boxMeshFor(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()));
     } else if (type == MULTI_SPHERE_SHAPE_PROXYTYPE) {
         const auto* spheres = static_cast<const btMultiSphereShape*>(shape);
         for (int i = spheres->getSphereCount() - 1; i >= 0; --i) {
@@ -441,7 +407,7 @@ void GL_ShapeDrawer::drawGeometry(const btCollisionShape* shape, const btVector3
         }
         HullCache* cache = hullCacheFor(static_cast<const btConvexShape*>(shape));
         // A shape whose cache another drawer made has its triangles in that drawer's pool.
-        if (immediateMode || cache->owner != this) {
+        if (cache->owner != this) {
             drawHullTriangles(cache->hull);
         } else {
             drawMesh(hullMeshFor(*cache));
@@ -450,10 +416,6 @@ void GL_ShapeDrawer::drawGeometry(const btCollisionShape* shape, const btVector3
 }
 
 void GL_ShapeDrawer::drawSphere(float radius, int lats, int longs) {
-    if (immediateMode) {
-        drawSphereMesh(radius, lats, longs);
-        return;
-    }
     const MeshKey key = {bitsOf(radius), std::uint32_t(lats), std::uint32_t(longs)};
     auto found = sphereMeshes.find(key);
     if (found == sphereMeshes.end())

@@ -1,7 +1,6 @@
 // GL_ShapeDrawer: collision shapes as lit, checker-textured solids and as shadow volumes.
 #pragma once
 
-#include <BulletCollision/CollisionShapes/btShapeHull.h>
 #include <LinearMath/btAlignedObjectArray.h>
 #include <LinearMath/btVector3.h>
 
@@ -9,42 +8,19 @@
 #include <cstdint>
 #include <map>
 
+#include "render/HullCache.h"
 #include "render/ShapeMeshes.h"
 
 class btCollisionShape;
 class btConvexShape;
-class GL_ShapeDrawer;
 
 // The texture matrix's scale while shapes are drawn: one repeat of the checker texture covers
 // 40 units. The font puts it back after drawing text.
 constexpr float kCheckerTextureScale = 0.025f;
 
-// One undirected edge of a hull, with the normals of the two triangles that share it; the
-// silhouette test of the shadow volume compares them against the light.
-struct HullEdge {
-    btVector3 normals[2];
-    int vertices[2];
-};
-
-// The triangulated hull of one convex shape and its edges, built once per shape; and the hull's
-// lit triangles as arrays, built at the first lit drawing.
-ATTRIBUTE_ALIGNED16(struct) HullCache {
-    BT_DECLARE_ALIGNED_ALLOCATOR();
-    HullCache(const btConvexShape* shape, const GL_ShapeDrawer* madeBy)
-        : hull(shape), owner(madeBy) {}
-    btShapeHull hull;
-    btAlignedObjectArray<HullEdge> edges;
-    // The drawer that made the cache; the triangles lie in its mesh pool.
-    const GL_ShapeDrawer* owner;
-    ShapeMesh triangles;
-    bool trianglesBuilt = false;
-};
-
 // Draws collision shapes as lit, checker-textured solids, and their shadow volumes. The lit
 // geometry of boxes, spheres and hulls is built once and sent from arrays; the shadow volumes'
-// quads are built into one array per shape and drawn at once. Immediate mode sends every vertex
-// by itself instead, the same values in the same order: it is the reference the arrays are
-// checked against.
+// quads are built into one array per shape and drawn at once.
 class GL_ShapeDrawer {
 public:
     GL_ShapeDrawer();
@@ -61,8 +37,6 @@ public:
 
     void setTextureEnabled(bool enabled) { textureEnabled = enabled; }
     bool isTextureEnabled() const { return textureEnabled; }
-    void setImmediateMode(bool immediate) { immediateMode = immediate; }
-    bool isImmediateMode() const { return immediateMode; }
 
     // Bracket one pass over the scene. Inside a pass the texture, texture-generation and
     // material state is set by the first shape that needs it and kept for the others, and the
@@ -79,7 +53,6 @@ public:
     unsigned int textureHandle = 0;
     bool textureEnabled = false;
     bool textureInitialised = false;
-    bool immediateMode = false;
 
     GL_ShapeDrawer(const GL_ShapeDrawer&) = delete;
     GL_ShapeDrawer& operator=(const GL_ShapeDrawer&) = delete;

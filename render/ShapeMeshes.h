@@ -1,7 +1,7 @@
 // The lit geometry of shapes as vertex arrays, built once and sent with array draws. All meshes
 // of a drawer share one pool: per vertex a normal and then a position, three floats each. The
-// values are the ones the immediate-mode drawing sends, in its order, so both give the same
-// pixels.
+// values and their order are those of sending every vertex by itself (the tests' reference
+// drawer), so both give the same pixels.
 #pragma once
 
 #include <LinearMath/btAlignedObjectArray.h>
@@ -23,7 +23,7 @@ struct ShapeMesh {
 void appendTriangle(MeshVertices& pool, const btVector3& a, const btVector3& b, const btVector3& c);
 
 // A box's eight corners by the signs of (x, y, z), for half extents `half`, and its twelve
-// triangles as corner indices, in the order both drawing paths send them.
+// triangles as corner indices, in the order their vertices are sent.
 void boxCorners(const btVector3& half, btVector3 corners[8]);
 extern const int kBoxTriangles[12][3];
 

@@ -1,6 +1,6 @@
 #include "render/SilhouetteQuads.h"
 
-#include "render/GL_ShapeDrawer.h"
+#include "render/HullCache.h"
 
 namespace {
 void append(btAlignedObjectArray<float>& positions, const btVector3& p) {

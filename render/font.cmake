@@ -1,15 +1,11 @@
 # The glyph image is rendered at build time from Debian's DejaVu Sans Mono (fonts-dejavu-core)
-# by tools/font_image.cpp, and compiled into the program.
-find_package(Freetype REQUIRED)
+# by tools/font_image.cpp (the font_image program, tools/CMakeLists.txt), and compiled into the
+# program.
 
 set(JOINT6DOF_FONT_DIR "/usr/share/fonts/truetype/dejavu" CACHE PATH "Folder of DejaVu Sans Mono")
 set(JOINT6DOF_FONT_REGULAR "${JOINT6DOF_FONT_DIR}/DejaVuSansMono.ttf")
 set(JOINT6DOF_FONT_BOLD "${JOINT6DOF_FONT_DIR}/DejaVuSansMono-Bold.ttf")
 set(JOINT6DOF_FONT_SOURCE "${PROJECT_BINARY_DIR}/generated/FontBitmap.cpp")
-
-add_executable(font_image ${PROJECT_SOURCE_DIR}/tools/font_image.cpp)
-target_link_libraries(font_image PRIVATE Freetype::Freetype)
-target_compile_options(font_image PRIVATE ${JOINT6DOF_WARNINGS})
 
 add_custom_command(
   OUTPUT ${JOINT6DOF_FONT_SOURCE}

@@ -1,12 +1,6 @@
 # What `cmake --install` and the Debian package put on the machine: the program, its menu entry
 # and icon, the README and the licence. The icon is cut at build time from the program's start
-# view in docs/start.png (tools/icon_image.cpp).
-find_package(PNG REQUIRED)
-
-add_executable(icon_image ${PROJECT_SOURCE_DIR}/tools/icon_image.cpp)
-target_link_libraries(icon_image PRIVATE PNG::PNG)
-target_compile_options(icon_image PRIVATE ${JOINT6DOF_WARNINGS})
-
+# view in docs/start.png (tools/icon_image.cpp: the icon_image program, tools/CMakeLists.txt).
 set(JOINT6DOF_ICON ${PROJECT_BINARY_DIR}/generated/joint6dof.png)
 add_custom_command(
   OUTPUT ${JOINT6DOF_ICON}

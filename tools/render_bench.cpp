@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "ragdoll/RagDoll.h"
 #include "render/FrameRenderer.h"
 #include "render/StencilShadows.h"
 #include "scene/RagdollStage.h"

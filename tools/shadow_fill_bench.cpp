@@ -23,7 +23,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "ragdoll/RagDoll.h"
 #include "render/FrameRenderer.h"
 #include "render/GL_ShapeDrawer.h"
 #include "render/ShadowVolumeReach.h"

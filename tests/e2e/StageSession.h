@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "ragdoll/RagDoll.h"
+#include "ragdoll/RigTypes.h"
 #include "tests/support/Angles.h"
 #include "tests/support/ProgramUnderTest.h"
 

@@ -2,8 +2,6 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <string>
-
 #include "app/GlutDemoApplication.h"
 #include "scene/RagdollStage.h"
 
@@ -24,19 +22,4 @@ struct SceneUnderTest {
     }
 
     RagdollStage stage;
-};
-
-// Runs the test body in a fresh temporary folder and returns to the previous one afterwards.
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    const std::string& path() const { return folder; }
-
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-private:
-    std::string folder;
-    std::string previous;
 };

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "animation/Animation.h"
-#include "ragdoll/RagDoll.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "ragdoll/RagDoll.h"
 #include "tests/support/DumpReader.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
-#include "ragdoll/RagDoll.h"
+#include "ragdoll/RigTypes.h"
 #include "tests/support/DumpReader.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "app/Profiler.h"
 #include "render/GL_ShapeDrawer.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "app/WorldDump.h"
 #include "tests/support/DumpReader.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 

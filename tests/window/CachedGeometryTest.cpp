@@ -1,6 +1,6 @@
 // The program draws its shapes from cached vertex arrays and its debug lines in batches; the
-// picture must be the one that sending every vertex by itself (immediate mode) gives, to the
-// last byte.
+// picture must be the one that sending every vertex by itself (immediate mode, the reference
+// drawers of tests/support) gives, to the last byte.
 
 #include <BulletCollision/CollisionShapes/btMultiSphereShape.h>
 #include <BulletCollision/CollisionShapes/btUniformScalingShape.h>
@@ -15,6 +15,8 @@
 #include "render/FrameRenderer.h"
 #include "render/GLDebugDrawer.h"
 #include "render/GL_ShapeDrawer.h"
+#include "tests/support/ReferenceDebugDrawer.h"
+#include "tests/support/ReferenceShapeDrawer.h"
 #include "tests/window/GlWindow.h"
 
 namespace {
@@ -61,7 +63,7 @@ class CachedGeometry : public ::testing::Test {
 protected:
     void SetUp() override {
         RagdollStage& stage = scene.stage;
-        sceneDebugDrawer.setDebugMode(0);
+        setDebugMode(0);
         Animation* const animations[] = {Walk, Jump, Gym, ClimbStairs};
         for (int k = 0; k < 4; ++k) {
             if (k > 0)
@@ -112,9 +114,18 @@ protected:
         scene.stage.azimuth = 20;
     }
 
+    // The program's drawers, or the reference drawers in their place.
     void drawImmediately(bool immediate) {
-        scene.stage.shapeDrawer->setImmediateMode(immediate);
-        sceneDebugDrawer.setImmediateMode(immediate);
+        scene.stage.shapeDrawer = immediate ? &referenceShapes : programShapes;
+        scene.world()->setDebugDrawer(immediate ? &referenceLines : &sceneDebugDrawer);
+    }
+    void setDebugMode(int mode) {
+        sceneDebugDrawer.setDebugMode(mode);
+        referenceLines.setDebugMode(mode);
+    }
+    void setTextureEnabled(bool enabled) {
+        programShapes->setTextureEnabled(enabled);
+        referenceShapes.setTextureEnabled(enabled);
     }
 
     // The frame the paused program shows; the frame before places the lights under this view.
@@ -127,6 +138,9 @@ protected:
     }
 
     SceneInWindow scene;
+    GL_ShapeDrawer* const programShapes = scene.stage.shapeDrawer;
+    ReferenceShapeDrawer referenceShapes{*programShapes};
+    ReferenceDebugDrawer referenceLines;
 };
 
 TEST_F(CachedGeometry, EveryPixelIsTheOneImmediateModeDraws) {
@@ -164,8 +178,8 @@ TEST_F(CachedGeometry, EveryPixelIsTheOneImmediateModeDraws) {
             scene.stage.shadowsEnabled = test.shadows;
             scene.stage.shadowPasses = test.passes;
             scene.stage.debugMode = sceneBits | test.debugMode;
-            sceneDebugDrawer.setDebugMode(scene.stage.debugMode);
-            scene.stage.shapeDrawer->setTextureEnabled(test.textured);
+            setDebugMode(scene.stage.debugMode);
+            setTextureEnabled(test.textured);
 
             const Picture cached = frame(false);
             const Picture immediate = frame(true);

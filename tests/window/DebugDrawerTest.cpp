@@ -3,6 +3,7 @@
 #include <string>
 
 #include "render/GLDebugDrawer.h"
+#include "tests/support/ReferenceDebugDrawer.h"
 #include "tests/window/GlWindow.h"
 
 namespace {
@@ -86,10 +87,11 @@ TEST(DebugDrawer, LinesPointsAndTrianglesAreDrawnAsGiven) {
     gl_window::useWorldWindow();
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
-    for (const bool immediate : {true, false}) {
-        SCOPED_TRACE(immediate ? "immediate mode" : "collected");
-        GLDebugDrawer drawer;
-        drawer.setImmediateMode(immediate);
+    ReferenceDebugDrawer oneByOne;
+    GLDebugDrawer collected;
+    for (GLDebugDrawer* const drawing : {static_cast<GLDebugDrawer*>(&oneByOne), &collected}) {
+        SCOPED_TRACE(drawing == &oneByOne ? "immediate mode" : "collected");
+        GLDebugDrawer& drawer = *drawing;
         auto drawn = [&](auto draw) {
             return gl_window::feedback([&] {
                 draw();

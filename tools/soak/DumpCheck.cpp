@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "ragdoll/RagDoll.h"
+#include "ragdoll/RigTypes.h"
 #include "tests/support/DumpReader.h"
 
 namespace {

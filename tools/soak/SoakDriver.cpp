@@ -162,9 +162,9 @@ struct Counts {
     double slowestDump = 0;  // seconds from '=' to the new file
 };
 
-class Soak {
+class SoakDriver {
 public:
-    Soak(pid_t pid, const std::string& folder, double seconds, unsigned long seed)
+    SoakDriver(pid_t pid, const std::string& folder, double seconds, unsigned long seed)
         : watch(pid, folder), duration(seconds), random(seed), scheduled(seed ^ 0x5eed5eedULL) {
         manifest.open(folder + "/dumps/manifest.txt");
         if (!manifest)
@@ -251,7 +251,7 @@ private:
     long shotBudget = 0;
 };
 
-void Soak::pointAt(int& x, int& y) {
+void SoakDriver::pointAt(int& x, int& y) {
     const double where = uniformReal(0, 1);
     if (where < 0.6) {  // near the middle, where the active figure stands
         x = int(width * uniformReal(0.3, 0.7));
@@ -265,13 +265,13 @@ void Soak::pointAt(int& x, int& y) {
     }
 }
 
-void Soak::releaseModifiers() {
+void SoakDriver::releaseModifiers() {
     for (const char* key : kModifiers)
         if (input.isHeld(key))
             release(key);
 }
 
-void Soak::tapKey() {
+void SoakDriver::tapKey() {
     const TapKey& key = pick(kTapKeys);
     if (std::strcmp(key.keysym, "period") == 0 && !key.shifted) {
         if (!shotsLeft())
@@ -302,7 +302,7 @@ void Soak::tapKey() {
         release("Shift_L");
 }
 
-void Soak::pressSpecial() {
+void SoakDriver::pressSpecial() {
     const char* key = pick(kSpecialKeys);
     if (input.isHeld(key))
         release(key);
@@ -312,7 +312,7 @@ void Soak::pressSpecial() {
         release(key);
 }
 
-void Soak::releaseSpecial() {
+void SoakDriver::releaseSpecial() {
     std::vector<std::string> held;
     for (const std::string& key : input.held())
         held.push_back(key);
@@ -323,7 +323,7 @@ void Soak::releaseSpecial() {
     }
 }
 
-void Soak::toggleModifier() {
+void SoakDriver::toggleModifier() {
     const char* key = pick(kModifiers);
     if (input.isHeld(key))
         release(key);
@@ -331,7 +331,7 @@ void Soak::toggleModifier() {
         press(key);
 }
 
-void Soak::flood() {
+void SoakDriver::flood() {
     // Key repeat as a stuck key or a fast typist makes it: many presses and releases at once.
     ++counts.floods;
     std::string key;
@@ -358,14 +358,14 @@ void Soak::flood() {
         release(key);
 }
 
-void Soak::holdForRepeat() {
+void SoakDriver::holdForRepeat() {
     const char* key = chance(0.7) ? pick(kSpecialKeys) : "s";
     press(key);
     sleepSeconds(uniformReal(0.3, 1.0));
     release(key);
 }
 
-void Soak::drag(bool withCameraModifier) {
+void SoakDriver::drag(bool withCameraModifier) {
     const char* modifier = nullptr;
     int button = 1;
     if (withCameraModifier) {
@@ -396,7 +396,7 @@ void Soak::drag(bool withCameraModifier) {
         release(modifier);
 }
 
-void Soak::shoot() {
+void SoakDriver::shoot() {
     if (!shotsLeft())
         return;
     ++counts.shots;
@@ -407,7 +407,7 @@ void Soak::shoot() {
     input.releaseButton(3);
 }
 
-void Soak::otherButton() {
+void SoakDriver::otherButton() {
     // The middle button, the wheel and the extra buttons, also ones the pointer does not have.
     const int button = chance(0.8) ? uniform(4, 9) : chance(0.5) ? 2 : uniform(10, 40);
     if (input.heldButtons().count(button) > 0) {
@@ -419,7 +419,7 @@ void Soak::otherButton() {
         input.releaseButton(button);
 }
 
-void Soak::farMotion() {
+void SoakDriver::farMotion() {
     const int moves = uniform(1, 6);
     for (int i = 0; i < moves; ++i) {
         const int x = chance(0.5) ? uniform(-100000, -1) : uniform(width, 100000);
@@ -428,7 +428,7 @@ void Soak::farMotion() {
     }
 }
 
-void Soak::spawn() {
+void SoakDriver::spawn() {
     // 'e', also with ALT (the same character), never with SHIFT ('E' spawns nothing).
     releaseModifiers();
     const bool alt = chance(0.3);
@@ -440,7 +440,7 @@ void Soak::spawn() {
     ++counts.spawns;
 }
 
-void Soak::pauseAndStep() {
+void SoakDriver::pauseAndStep() {
     releaseModifiers();
     const bool alt = chance(0.3);  // ALT + 'i' is the same character
     if (alt)
@@ -464,7 +464,7 @@ void Soak::pauseAndStep() {
     }
 }
 
-void Soak::resizeWindow() {
+void SoakDriver::resizeWindow() {
     const Size& size = pick(kWindowSizes);
     input.resize(size.width, size.height);
     ++counts.resizes;
@@ -472,7 +472,7 @@ void Soak::resizeWindow() {
     input.windowSize(width, height);
 }
 
-void Soak::resizeFlood() {
+void SoakDriver::resizeFlood() {
     // A window manager's live resize: many sizes in a row, without waiting for the frames.
     const int times = uniform(5, 40);
     for (int i = 0; i < times; ++i) {
@@ -482,7 +482,7 @@ void Soak::resizeFlood() {
     resizeWindow();
 }
 
-void Soak::moveWindow() {
+void SoakDriver::moveWindow() {
     if (chance(0.5))
         input.move(0, 0);
     else
@@ -491,7 +491,7 @@ void Soak::moveWindow() {
     input.focus();
 }
 
-bool Soak::dump(double timeout) {
+bool SoakDriver::dump(double timeout) {
     // Every mouse button up first, so that no grab is held while the world is written, and no
     // SHIFT, which would make '=' a '+'.
     for (int button : std::vector<int>(input.heldButtons().begin(), input.heldButtons().end()))
@@ -524,14 +524,14 @@ bool Soak::dump(double timeout) {
     return true;
 }
 
-bool Soak::checkAlive(const char* when) {
+bool SoakDriver::checkAlive(const char* when) {
     if (watch.alive())
         return true;
     std::fprintf(stderr, "soak: the program ended %s (at %.1f s)\n", when, secondsSince(start));
     return false;
 }
 
-void Soak::printCounts(long peakKiB) const {
+void SoakDriver::printCounts(long peakKiB) const {
     std::printf("soak: keys pressed %ld, released %ld (%ld releases without a press), floods %ld\n",
                 counts.keyPresses, counts.keyReleases, counts.releasesWithoutPress, counts.floods);
     std::printf(
@@ -548,7 +548,7 @@ void Soak::printCounts(long peakKiB) const {
     std::fflush(stdout);
 }
 
-int Soak::run() {
+int SoakDriver::run() {
     if (!input.findWindow(kTitle, 60)) {
         std::fprintf(stderr, "soak: the window \"%s\" did not appear within 60 s\n", kTitle);
         return 1;
@@ -672,7 +672,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        Soak soak(pid_t(pid), folder, seconds, seed);
+        SoakDriver soak(pid_t(pid), folder, seconds, seed);
         return soak.run();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "soak: %s\n", error.what());

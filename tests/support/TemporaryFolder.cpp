@@ -1,4 +1,4 @@
-#include "tests/support/SceneFixture.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <unistd.h>
 

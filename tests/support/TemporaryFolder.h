@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// Runs the test body in a fresh temporary folder and returns to the previous one afterwards.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    const std::string& path() const { return folder; }
+
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+private:
+    std::string folder;
+    std::string previous;
+};
