@@ -1,17 +1,103 @@
+// The framework base: its lifetime, the camera, the ASCII keys, picking, dragging and shooting,
+// body creation, the reset, the frame and the world dump.
+
 #include "app/DemoApplication.h"
 
+#include <GL/freeglut.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <cstdio>
 
+#include "app/CameraMath.h"
+#include "app/GlutSession.h"
+#include "app/InputCodes.h"
 #include "app/LibraryDefaults.h"
+#include "app/ProfileLines.h"
 #include "app/Profiler.h"
 #include "app/WorldDump.h"
+#include "render/FrameRenderer.h"
 #include "render/GL_ShapeDrawer.h"
+#include "render/ProfileOverlay.h"
 
 // Statistics counter of the physics library; the other two counters that older versions also
 // kept (GJK and deep-penetration checks) no longer exist.
 extern int gNumClampedCcdMotions;
+
+btRigidBody* grabbedBody = nullptr;
+bool grabWith6Dof = false;
+float grabDistance = 0;
+
+namespace {
+
+constexpr double kAngleStep = 5;  // degrees per camera step
+
+// One camera step in degrees, wrapped back into [0, 360) on the side it stepped toward.
+float steppedAngle(float angle, double step) {
+    double value = double(angle) + step;
+    if (step < 0 && value < 0)
+        value += 360;
+    else if (step > 0 && value >= 360)
+        value -= 360;
+    return float(value);
+}
+
+OrbitView viewOf(const DemoApplication& app) {
+    OrbitView view;
+    view.azimuth = app.azimuth;
+    view.elevation = app.elevation;
+    view.distance = app.viewDistance;
+    view.target = app.cameraTarget;
+    view.up = app.cameraUp;
+    view.forwardAxis = app.forwardAxis;
+    return view;
+}
+
+using input::buttonBit;
+using input::kLeftButton;
+using input::kMiddleButton;
+using input::kRightButton;
+
+// The grab constraint that holds a body still at one of its points, in place and orientation.
+btTypedConstraint* holdInPlaceAndOrientation(btRigidBody& body, const btVector3& localPivot) {
+    btTransform frameInBody;
+    frameInBody.setIdentity();
+    frameInBody.setOrigin(localPivot);
+    auto* constraint = new btGeneric6DofConstraint(body, frameInBody, false);
+    constraint->setLinearLowerLimit(btVector3(0, 0, 0));
+    constraint->setLinearUpperLimit(btVector3(0, 0, 0));
+    constraint->setAngularLowerLimit(btVector3(0, 0, 0));
+    constraint->setAngularUpperLimit(btVector3(0, 0, 0));
+    return constraint;
+}
+
+btTypedConstraint* holdAtPoint(btRigidBody& body, const btVector3& localPivot) {
+    auto* constraint = new btPoint2PointConstraint(body, localPivot);
+    constraint->m_setting.m_impulseClamp = 30.f;
+    constraint->m_setting.m_tau = 0.001f;
+    return constraint;
+}
+
+bool heldWith6Dof(const btTypedConstraint* constraint) {
+    return constraint->getConstraintType() == D6_CONSTRAINT_TYPE;
+}
+
+btVector3 grabAnchor(btTypedConstraint* constraint) {
+    if (heldWith6Dof(constraint)) {
+        return static_cast<btGeneric6DofConstraint*>(constraint)->getFrameOffsetA().getOrigin();
+    }
+    return static_cast<btPoint2PointConstraint*>(constraint)->getPivotInB();
+}
+
+void moveGrabAnchor(btTypedConstraint* constraint, const btVector3& anchor) {
+    if (heldWith6Dof(constraint)) {
+        static_cast<btGeneric6DofConstraint*>(constraint)->getFrameOffsetA().setOrigin(anchor);
+    } else {
+        static_cast<btPoint2PointConstraint*>(constraint)->setPivotB(anchor);
+    }
+}
+
+}  // namespace
 
 DemoApplication::DemoApplication() {
     stepClock.reset();
@@ -22,10 +108,386 @@ DemoApplication::DemoApplication() {
     shadowsEnabled = false;
 }
 
+void DemoApplication::releaseGrab() {
+    if (grabConstraint == nullptr || dynamicsWorld == nullptr)
+        return;
+    dynamicsWorld->removeConstraint(grabConstraint);
+    delete grabConstraint;
+    grabConstraint = nullptr;
+    if (grabbedBody != nullptr) {
+        grabbedBody->forceActivationState(ACTIVE_TAG);
+        grabbedBody->setDeactivationTime(0);
+    }
+    grabbedBody = nullptr;
+}
+
 DemoApplication::~DemoApplication() {
     delete profileIterator;
     delete shotShape;
     delete shapeDrawer;
+}
+
+void DemoApplication::initGraphics() {
+    initGraphicsState();
+}
+
+void DemoApplication::placeCamera() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+
+    cameraPosition = orbitEye(viewOf(*this));
+    if (screenWidth == 0 && screenHeight == 0) {
+        // No window size yet: only the identity projection, but drawing still goes to the
+        // model-view matrix as after every other placement.
+        glMatrixMode(GL_MODELVIEW);
+        return;
+    }
+
+    const float aspect = aspectRatio(screenWidth, screenHeight);
+    if (orthographic) {
+        glLoadIdentity();
+        glOrtho(cameraTarget.x() - viewDistance * aspect, cameraTarget.x() + viewDistance * aspect,
+                cameraTarget.y() - viewDistance, cameraTarget.y() + viewDistance, -1000, 1000);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    } else {
+        glFrustum(-aspect * nearPlane, aspect * nearPlane, -nearPlane, nearPlane, nearPlane,
+                  farPlane);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        // The up vector of the pixel rays: the same as cameraUp wherever the two differ in
+        // direction, and still a valid one when the view looks straight along cameraUp.
+        btVector3 horizontal, vertical;
+        viewAxes(cameraPosition, cameraTarget, cameraUp, horizontal, vertical);
+        gluLookAt(cameraPosition.x(), cameraPosition.y(), cameraPosition.z(), cameraTarget.x(),
+                  cameraTarget.y(), cameraTarget.z(), vertical.x(), vertical.y(), vertical.z());
+    }
+}
+
+void DemoApplication::resetScene() {
+    releaseGrab();
+    gNumClampedCcdMotions = 0;
+    if (dynamicsWorld == nullptr)
+        return;
+
+    for (int i = 0; i < dynamicsWorld->getNumConstraints(); ++i) {
+        dynamicsWorld->getConstraint(i)->setEnabled(true);
+    }
+
+    btCollisionObjectArray objects = dynamicsWorld->getCollisionObjectArray();
+    btBroadphaseInterface* broadphase = dynamicsWorld->getBroadphase();
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* object = objects[i];
+        btRigidBody* body = btRigidBody::upcast(object);
+        if (body == nullptr)
+            continue;
+        if (auto* state = static_cast<btDefaultMotionState*>(body->getMotionState())) {
+            state->m_graphicsWorldTrans = state->m_startWorldTrans;
+            body->setCenterOfMassTransform(state->m_graphicsWorldTrans);
+            body->setInterpolationWorldTransform(state->m_startWorldTrans);
+            body->forceActivationState(ACTIVE_TAG);
+            body->activate();
+            body->setDeactivationTime(0);
+        }
+        if (broadphase->getOverlappingPairCache() != nullptr) {
+            broadphase->getOverlappingPairCache()->cleanProxyFromPairs(
+                body->getBroadphaseHandle(), dynamicsWorld->getDispatcher());
+        }
+        if (!body->isStaticObject()) {
+            body->setLinearVelocity(btVector3(0, 0, 0));
+            body->setAngularVelocity(btVector3(0, 0, 0));
+        }
+    }
+    broadphase->resetPool(dynamicsWorld->getDispatcher());
+    dynamicsWorld->getConstraintSolver()->reset();
+}
+
+void DemoApplication::setShotShape() {
+    if (shotShape != nullptr)
+        return;
+    auto* box = new btBoxShape(btVector3(0.5f, 0.5f, 0.5f));
+    box->initializePolyhedralFeatures();
+    shotShape = box;
+}
+
+void DemoApplication::fireBox(const btVector3& destination) {
+    if (dynamicsWorld == nullptr)
+        return;
+    if (!hasRoomForBodies(1, "shot"))
+        return;
+    setShotShape();
+
+    btTransform start;
+    start.setIdentity();
+    start.setOrigin(cameraPosition);
+    btRigidBody* body = createRigidBody(1.0f, start, shotShape);
+    body->setLinearFactor(btVector3(1, 1, 1));
+
+    const btVector3 velocity = (destination - cameraPosition).normalized() * shotSpeed;
+    body->getWorldTransform().setOrigin(cameraPosition);
+    body->getWorldTransform().setRotation(btQuaternion(0, 0, 0, 1));
+    body->setLinearVelocity(velocity);
+    body->setAngularVelocity(btVector3(0, 0, 0));
+    body->setCcdMotionThreshold(0.5f);
+    body->setCcdSweptSphereRadius(0.9f);
+}
+
+void DemoApplication::onKey(unsigned char key, int x, int y) {
+    // The number keys walk the profiler tree shown by the overlay.
+    if (key >= '1' && key <= '9')
+        profileIterator->Enter_Child(key - '1');
+    if (key == '0')
+        profileIterator->Enter_Parent();
+
+    switch (key) {
+        case 'q':
+            glut_session::leaveMainLoop();
+            break;
+        case 'l':
+            turnLeft();
+            break;
+        case 'r':
+            turnRight();
+            break;
+        case 'f':
+            tiltUp();
+            break;
+        case 'b':
+            tiltDown();
+            break;
+        case 'z':
+            zoomIn();
+            break;
+        case 'x':
+            zoomOut();
+            break;
+        case 'o':
+            orthographic = !orthographic;
+            break;
+        case 'i':
+            idle = !idle;
+            break;
+        case 'g':
+            shadowsEnabled = !shadowsEnabled;
+            break;
+        case 'u':
+            shapeDrawer->setTextureEnabled(!shapeDrawer->isTextureEnabled());
+            break;
+        case 's':
+            stepAndRender();
+            break;
+        case ' ':
+            resetScene();
+            break;
+        case '.':
+            fireBox(rayToPixel(x, y));
+            break;
+        case '+':
+            shotSpeed += 10;
+            break;
+        case '-':
+            shotSpeed -= 10;
+            break;
+        case '=':
+            dumpWorld(kWorldDumpFile);
+            break;
+        case 'w':
+            debugMode ^= btIDebugDraw::DBG_DrawWireframe;
+            break;
+        case 'a':
+            debugMode ^= btIDebugDraw::DBG_DrawAabb;
+            break;
+        case 'y':
+            debugMode ^= btIDebugDraw::DBG_DrawFeaturesText;
+            break;
+        case 'c':
+            debugMode ^= btIDebugDraw::DBG_DrawContactPoints;
+            break;
+        case 'd':
+            debugMode ^= btIDebugDraw::DBG_NoDeactivation;
+            gDisableDeactivation = (debugMode & btIDebugDraw::DBG_NoDeactivation) != 0;
+            break;
+        case 'h':
+            debugMode ^= btIDebugDraw::DBG_NoHelpText;
+            break;
+        case 't':
+            debugMode ^= btIDebugDraw::DBG_DrawText;
+            break;
+        case 'p':
+            debugMode ^= btIDebugDraw::DBG_ProfileTimings;
+            break;
+        case 'm':
+            debugMode ^= btIDebugDraw::DBG_EnableSatComparison;
+            break;
+        case 'n':
+            debugMode ^= btIDebugDraw::DBG_DisableBulletLCP;
+            break;
+        case '1':
+            debugMode ^= btIDebugDraw::DBG_EnableCCD;
+            break;
+        case 'C':
+            debugMode ^= btIDebugDraw::DBG_DrawConstraints;
+            break;
+        case 'L':
+            debugMode ^= btIDebugDraw::DBG_DrawConstraintLimits;
+            break;
+        default:
+            break;
+    }
+
+    copyDebugModeToDrawer();
+}
+
+void DemoApplication::onKeyUp(unsigned char, int, int) {}
+void DemoApplication::onSpecialKey(int, int, int) {}
+void DemoApplication::onSpecialKeyUp(int, int, int) {}
+
+void DemoApplication::onReshape(int width, int height) {
+    screenWidth = width;
+    screenHeight = height;
+    resizeFrame(width, height);
+    placeCamera();
+}
+
+void DemoApplication::onMouseButton(int button, int state, int x, int y) {
+    const bool pressed = state == input::kPressed;
+    if (pressed) {
+        // X numbers buttons up to 255; only those that fit the bit set are recorded.
+        if (button >= 0 && button < 31)
+            mouseButtons |= buttonBit(button);
+    } else {
+        mouseButtons = 0;
+    }
+    mouseX = x;
+    mouseY = y;
+    readModifiers();
+    if ((modifierKeys & input::kMouseAltOrCtrl) && pressed)
+        return;
+
+    const btVector3 rayTo = rayToPixel(x, y);
+    switch (button) {
+        case kRightButton:
+            if (pressed)
+                fireBox(rayTo);
+            break;
+        case kLeftButton:
+            if (!pressed) {
+                releaseGrab();
+                break;
+            }
+            if (dynamicsWorld == nullptr)
+                break;
+            {
+                // A press while a grab is held (a lost release) drops the old one first, so
+                // that no grab constraint is left behind in the world.
+                releaseGrab();
+                const btVector3 rayFrom =
+                    orthographic ? btVector3(rayTo.x(), rayTo.y(), -100) : cameraPosition;
+                btCollisionWorld::ClosestRayResultCallback hit(rayFrom, rayTo);
+                dynamicsWorld->rayTest(rayFrom, rayTo, hit);
+                if (!hit.hasHit())
+                    break;
+                btRigidBody* body =
+                    btRigidBody::upcast(const_cast<btCollisionObject*>(hit.m_collisionObject));
+                if (body == nullptr || body->isStaticObject() || body->isKinematicObject())
+                    break;
+
+                grabbedBody = body;
+                body->setActivationState(DISABLE_DEACTIVATION);
+                const btVector3 pickPos = hit.m_hitPointWorld;
+                const btVector3 localPivot = body->getCenterOfMassTransform().inverse() * pickPos;
+                if (grabWith6Dof) {
+                    auto* constraint = holdInPlaceAndOrientation(*body, localPivot);
+                    dynamicsWorld->addConstraint(constraint, false);
+                    grabConstraint = constraint;
+                    for (int axis = 0; axis < 6; ++axis) {
+                        constraint->setParam(BT_CONSTRAINT_STOP_CFM, 0.8f, axis);
+                        constraint->setParam(BT_CONSTRAINT_STOP_ERP, 0.1f, axis);
+                    }
+                } else {
+                    btTypedConstraint* constraint = holdAtPoint(*body, localPivot);
+                    dynamicsWorld->addConstraint(constraint, false);
+                    grabConstraint = constraint;
+                }
+                grabDistance = (pickPos - rayFrom).length();
+                grabWith6Dof = !grabWith6Dof;
+            }
+            break;
+        case kMiddleButton:
+        default:
+            break;
+    }
+}
+
+void DemoApplication::onMouseMotion(int x, int y) {
+    if (grabConstraint != nullptr) {
+        const btVector3 newRayTo = rayToPixel(x, y);
+        btVector3 anchor;
+        if (orthographic) {
+            anchor = grabAnchor(grabConstraint);
+            anchor.setX(newRayTo.x());
+            anchor.setY(newRayTo.y());
+        } else {
+            anchor = cameraPosition + (newRayTo - cameraPosition).normalized() * grabDistance;
+        }
+        moveGrabAnchor(grabConstraint, anchor);
+    }
+
+    if (modifierKeys & input::kMouseAltOrCtrl) {
+        const float dx = float(x - mouseX);
+        const float dy = float(y - mouseY);
+        if (mouseButtons & buttonBit(kMiddleButton)) {
+            const btVector3 origin = rayToPixel(0, 0);
+            const btVector3 horizontal = origin - rayToPixel(1, 0);
+            const btVector3 vertical = origin - rayToPixel(0, 1);
+            const float scale = orthographic ? 1.f : 0.001f;
+            cameraTarget += horizontal * dx * scale;
+            cameraTarget += vertical * dy * scale;
+        }
+        const bool leftHeld = mouseButtons & buttonBit(kLeftButton);
+        const bool rightHeld = mouseButtons & buttonBit(kRightButton);
+        const bool wheelUpHeld = mouseButtons & buttonBit(input::kWheelUpButton);
+        if (!(wheelUpHeld && leftHeld)) {
+            if (leftHeld) {
+                azimuth = float(std::fmod(double(azimuth) + double(dx) * 0.2, 360.0));
+                elevation = float(std::fmod(double(elevation) + double(dy) * 0.2, 180.0));
+            } else if (rightHeld) {
+                viewDistance = float(double(viewDistance) - double(dy) * 0.02);
+                if (viewDistance < 0.1f)
+                    viewDistance = 0.1f;
+            }
+        }
+    }
+
+    mouseX = x;
+    mouseY = y;
+    placeCamera();
+}
+
+void DemoApplication::onDisplay() {}
+
+void DemoApplication::renderFrame() {
+    initGraphics();
+    placeCamera();
+
+    if (dynamicsWorld != nullptr) {
+        drawScene(frameScene());
+
+        int x = 10;
+        int y = 20;
+        beginTextOverlay();
+        // Until the first reshape (and at a zero height) there is no pixel space to print in.
+        const bool sized = screenWidth > 0 && screenHeight > 0;
+        if (!(debugMode & btIDebugDraw::DBG_NoHelpText) && sized) {
+            beginOverlayProjection(screenWidth, screenHeight);
+            drawProfileOverlay(x, y, 20);
+            endOverlayProjection();
+            placeCamera();
+        }
+        endTextOverlay();
+    }
+
+    placeCamera();
 }
 
 void DemoApplication::runIdleFrame() {
@@ -67,47 +529,89 @@ bool DemoApplication::hasRoomForBodies(int count, const char* action) const {
     return false;
 }
 
-void DemoApplication::resetScene() {
-    releaseGrab();
-    gNumClampedCcdMotions = 0;
-    if (dynamicsWorld == nullptr)
-        return;
-
-    for (int i = 0; i < dynamicsWorld->getNumConstraints(); ++i) {
-        dynamicsWorld->getConstraint(i)->setEnabled(true);
-    }
-
-    btCollisionObjectArray objects = dynamicsWorld->getCollisionObjectArray();
-    btBroadphaseInterface* broadphase = dynamicsWorld->getBroadphase();
-    for (int i = 0; i < objects.size(); ++i) {
-        btCollisionObject* object = objects[i];
-        btRigidBody* body = btRigidBody::upcast(object);
-        if (body == nullptr)
-            continue;
-        if (auto* state = static_cast<btDefaultMotionState*>(body->getMotionState())) {
-            state->m_graphicsWorldTrans = state->m_startWorldTrans;
-            body->setCenterOfMassTransform(state->m_graphicsWorldTrans);
-            body->setInterpolationWorldTransform(state->m_startWorldTrans);
-            body->forceActivationState(ACTIVE_TAG);
-            body->activate();
-            body->setDeactivationTime(0);
-        }
-        if (broadphase->getOverlappingPairCache() != nullptr) {
-            broadphase->getOverlappingPairCache()->cleanProxyFromPairs(
-                body->getBroadphaseHandle(), dynamicsWorld->getDispatcher());
-        }
-        if (!body->isStaticObject()) {
-            body->setLinearVelocity(btVector3(0, 0, 0));
-            body->setAngularVelocity(btVector3(0, 0, 0));
-        }
-    }
-    broadphase->resetPool(dynamicsWorld->getDispatcher());
-    dynamicsWorld->getConstraintSolver()->reset();
-}
-
 void DemoApplication::copyDebugModeToDrawer() {
     if (dynamicsWorld != nullptr && dynamicsWorld->getDebugDrawer() != nullptr)
         dynamicsWorld->getDebugDrawer()->setDebugMode(debugMode);
+}
+
+btVector3 DemoApplication::rayToPixel(int x, int y) const {
+    if (orthographic) {
+        return orthographicRayToPixel(cameraTarget, viewDistance, screenWidth, screenHeight, x, y);
+    }
+    return perspectiveRayToPixel(cameraPosition, cameraTarget, cameraUp, screenWidth, screenHeight,
+                                 x, y);
+}
+
+void DemoApplication::turnLeft() {
+    azimuth = steppedAngle(azimuth, -kAngleStep);
+    placeCamera();
+}
+
+void DemoApplication::turnRight() {
+    azimuth = steppedAngle(azimuth, kAngleStep);
+    placeCamera();
+}
+
+void DemoApplication::tiltUp() {
+    elevation = steppedAngle(elevation, kAngleStep);
+    placeCamera();
+}
+
+void DemoApplication::tiltDown() {
+    elevation = steppedAngle(elevation, -kAngleStep);
+    placeCamera();
+}
+
+void DemoApplication::zoomIn() {
+    viewDistance = float(double(viewDistance) - double(zoomStep));
+    placeCamera();
+    if (viewDistance < 0.1f)
+        viewDistance = 0.1f;
+}
+
+void DemoApplication::zoomOut() {
+    viewDistance = float(double(viewDistance) + double(zoomStep));
+    placeCamera();
+}
+
+void DemoApplication::handleSpecialKey(int key, int, int) {
+    switch (key) {
+        case input::kKeyUp:
+            tiltUp();
+            break;
+        case input::kKeyDown:
+            tiltDown();
+            break;
+        case input::kKeyPageUp:
+            zoomIn();
+            break;
+        case input::kKeyPageDown:
+            zoomOut();
+            break;
+        default:
+            break;
+    }
+    glut_session::postRedisplay();
+}
+
+FrameScene DemoApplication::frameScene() const {
+    FrameScene scene;
+    scene.world = dynamicsWorld;
+    scene.shapeDrawer = shapeDrawer;
+    scene.debugMode = debugMode;
+    scene.shadowsEnabled = shadowsEnabled;
+    scene.sunDirection = sunDirection;
+    scene.shadowPasses = shadowPasses;
+    scene.cutShadowVolumes = cutShadowVolumes;
+    return scene;
+}
+
+void DemoApplication::drawProfileOverlay(int& x, int& y, int lineStep) {
+    // While the tree is frozen (a frame drawn without a step) its time stands still with it.
+    const double timeSinceResetMs = ProfileManager::timeSinceResetMs();
+    const int frames = ProfileManager::frameCountSinceReset();
+    drawOverlayLines(x, y, lineStep,
+                     profileOverlayLines(*profileIterator, timeSinceResetMs, frames));
 }
 
 bool DemoApplication::dumpWorld(const char* path) const {
@@ -120,8 +624,3 @@ bool DemoApplication::dumpWorld(const char* path) const {
                  error.c_str());
     return false;
 }
-
-void DemoApplication::onKeyUp(unsigned char, int, int) {}
-void DemoApplication::onSpecialKey(int, int, int) {}
-void DemoApplication::onSpecialKeyUp(int, int, int) {}
-void DemoApplication::onDisplay() {}

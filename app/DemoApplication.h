@@ -25,9 +25,7 @@ public:
 
     DemoApplication();
 
-    // Virtual operations, in their fixed slot order. Their homes, by concern: the frame
-    // (initGraphics, onReshape, renderFrame) in Frame.cpp, the camera in Camera.cpp, the ASCII
-    // keys in AsciiKeys.cpp, picking and shooting in Picking.cpp, the rest in DemoApplication.cpp.
+    // Virtual operations, in their fixed slot order.
     virtual void releaseGrab();
     virtual ~DemoApplication();
     virtual void setupPhysics() = 0;
@@ -74,7 +72,7 @@ public:
     void zoomOut();
     void handleSpecialKey(int key, int x, int y);
 
-    // The frame (app/Frame.cpp; render/ draws it). What a frame draws, from the fields below.
+    // What a frame draws (render/ draws it), from the fields below.
     FrameScene frameScene() const;
     // The profiler's current level as text from (x, y) down, lineStep pixels a line.
     void drawProfileOverlay(int& x, int& y, int lineStep);
