@@ -239,6 +239,8 @@ void DemoApplication::onKey(unsigned char key, int x, int y) {
     if (key == '0')
         profileIterator->Enter_Parent();
 
+    // The debug-draw keys toggle their bits (DebugKeys); none of them is among the keys below.
+    debugKeyTable.toggle(key);
     switch (key) {
         case 'q':
             glut_session::leaveMainLoop();
@@ -291,51 +293,12 @@ void DemoApplication::onKey(unsigned char key, int x, int y) {
         case '=':
             dumpWorld(kWorldDumpFile);
             break;
-        case 'w':
-            debugMode ^= btIDebugDraw::DBG_DrawWireframe;
-            break;
-        case 'a':
-            debugMode ^= btIDebugDraw::DBG_DrawAabb;
-            break;
-        case 'y':
-            debugMode ^= btIDebugDraw::DBG_DrawFeaturesText;
-            break;
-        case 'c':
-            debugMode ^= btIDebugDraw::DBG_DrawContactPoints;
-            break;
-        case 'd':
-            debugMode ^= btIDebugDraw::DBG_NoDeactivation;
-            gDisableDeactivation = (debugMode & btIDebugDraw::DBG_NoDeactivation) != 0;
-            break;
-        case 'h':
-            debugMode ^= btIDebugDraw::DBG_NoHelpText;
-            break;
-        case 't':
-            debugMode ^= btIDebugDraw::DBG_DrawText;
-            break;
-        case 'p':
-            debugMode ^= btIDebugDraw::DBG_ProfileTimings;
-            break;
-        case 'm':
-            debugMode ^= btIDebugDraw::DBG_EnableSatComparison;
-            break;
-        case 'n':
-            debugMode ^= btIDebugDraw::DBG_DisableBulletLCP;
-            break;
-        case '1':
-            debugMode ^= btIDebugDraw::DBG_EnableCCD;
-            break;
-        case 'C':
-            debugMode ^= btIDebugDraw::DBG_DrawConstraints;
-            break;
-        case 'L':
-            debugMode ^= btIDebugDraw::DBG_DrawConstraintLimits;
-            break;
         default:
             break;
     }
 
-    copyDebugModeToDrawer();
+    // After every key, mapped or not: the only place where the drawer learns the mode.
+    debugKeyTable.copyDebugModeToDrawer(dynamicsWorld);
 }
 
 void DemoApplication::onKeyUp(unsigned char, int, int) {}
@@ -478,7 +441,7 @@ void DemoApplication::renderFrame() {
         beginTextOverlay();
         // Until the first reshape (and at a zero height) there is no pixel space to print in.
         const bool sized = screenWidth > 0 && screenHeight > 0;
-        if (!(debugMode & btIDebugDraw::DBG_NoHelpText) && sized) {
+        if (!(debugKeyTable.getDebugMode() & btIDebugDraw::DBG_NoHelpText) && sized) {
             beginOverlayProjection(screenWidth, screenHeight);
             drawProfileOverlay(x, y, 20);
             endOverlayProjection();
@@ -527,11 +490,6 @@ bool DemoApplication::hasRoomForBodies(int count, const char* action) const {
                  "joint6dof: %s: the world is full (%d of %d bodies), no room for %d more\n",
                  action, present, capacity, count);
     return false;
-}
-
-void DemoApplication::copyDebugModeToDrawer() {
-    if (dynamicsWorld != nullptr && dynamicsWorld->getDebugDrawer() != nullptr)
-        dynamicsWorld->getDebugDrawer()->setDebugMode(debugMode);
 }
 
 btVector3 DemoApplication::rayToPixel(int x, int y) const {
@@ -598,7 +556,7 @@ FrameScene DemoApplication::frameScene() const {
     FrameScene scene;
     scene.world = dynamicsWorld;
     scene.shapeDrawer = shapeDrawer;
-    scene.debugMode = debugMode;
+    scene.debugMode = debugKeyTable.getDebugMode();
     scene.shadowsEnabled = shadowsEnabled;
     scene.sunDirection = sunDirection;
     scene.shadowPasses = shadowPasses;

@@ -4,6 +4,7 @@
 #include <LinearMath/btQuickprof.h>
 #include <LinearMath/btVector3.h>
 
+#include "app/DebugKeys.h"
 #include "render/FrameRenderer.h"
 
 class btCollisionShape;
@@ -58,10 +59,6 @@ public:
     // naming `action` on standard error and returns false; the caller then adds nothing.
     bool hasRoomForBodies(int count, const char* action) const;
 
-    // Hands debugMode to the world's debug drawer, if there is one; the framework's onKey does it
-    // after every key, and nothing else tells the drawer.
-    void copyDebugModeToDrawer();
-
     // Camera.
     btVector3 rayToPixel(int x, int y) const;
     void turnLeft();
@@ -72,7 +69,7 @@ public:
     void zoomOut();
     void handleSpecialKey(int key, int x, int y);
 
-    // What a frame draws (render/ draws it), from the fields below.
+    // What a frame draws (render/ draws it), from the fields below and the debug-draw mode.
     FrameScene frameScene() const;
     // The profiler's current level as text from (x, y) down, lineStep pixels a line.
     void drawProfileOverlay(int& x, int& y, int lineStep);
@@ -87,7 +84,6 @@ public:
     btTypedConstraint* grabConstraint = nullptr;
     btCollisionShape* shotShape = nullptr;
     float viewDistance = 15.0f;
-    int debugMode = 0;
     float elevation = 20.0f;
     float azimuth = 0.0f;
     btVector3 cameraPosition{0, 0, 0};
@@ -114,8 +110,15 @@ public:
     bool cutShadowVolumes = true;
     float contactThreshold = 1e18f;
 
+    // The parts.
+    DebugKeys& debugKeys() { return debugKeyTable; }
+    const DebugKeys& debugKeys() const { return debugKeyTable; }
+
     DemoApplication(const DemoApplication&) = delete;
     DemoApplication& operator=(const DemoApplication&) = delete;
+
+private:
+    DebugKeys debugKeyTable;
 };
 
 // The grab state shared by all application objects (the program has one).

@@ -53,7 +53,7 @@ struct KeyCase {
 };
 
 double debugBit(KeyTestApplication& app, int bit) {
-    return (app.debugMode & bit) ? 1 : 0;
+    return (app.debugKeys().getDebugMode() & bit) ? 1 : 0;
 }
 
 TEST(KeyMap, EachKeyChangesItsField) {
@@ -95,7 +95,7 @@ TEST(KeyMap, EachKeyChangesItsField) {
         app.onKey(c.key, 0, 0);
         EXPECT_NEAR(c.read(app) - before, c.change, 1e-5);
         // Every key hands the whole debug mode to the world's drawer.
-        EXPECT_EQ(app.drawer.mode, app.debugMode);
+        EXPECT_EQ(app.drawer.mode, app.debugKeys().getDebugMode());
     }
 }
 
@@ -103,9 +103,9 @@ TEST(KeyMap, UnmappedKeysChangeNothingButStillUpdateTheDrawer) {
     for (unsigned char key : {'E', 'k', '!', '\x7f', '\xff', '\0'}) {
         KeyTestApplication app;
         app.setupPhysics();
-        app.debugMode = 6144;
+        app.debugKeys().setDebugMode(6144);
         app.onKey(key, 3, 4);
-        EXPECT_EQ(app.debugMode, 6144) << int(key);
+        EXPECT_EQ(app.debugKeys().getDebugMode(), 6144) << int(key);
         EXPECT_EQ(app.drawer.mode, 6144) << int(key);
         EXPECT_EQ(app.steps + app.resets + int(app.shots.size()), 0) << int(key);
     }
@@ -121,7 +121,7 @@ TEST(KeyMap, TogglesReturnOnTheSecondPress) {
     EXPECT_EQ(app.orthographic, 0);
     EXPECT_FALSE(app.idle);
     EXPECT_FALSE(app.shadowsEnabled);
-    EXPECT_EQ(app.debugMode, 0);
+    EXPECT_EQ(app.debugKeys().getDebugMode(), 0);
 }
 
 TEST(KeyMap, DKeepsTheLibraryDeactivationSwitchInStep) {
@@ -129,7 +129,8 @@ TEST(KeyMap, DKeepsTheLibraryDeactivationSwitchInStep) {
     app.setupPhysics();
     for (int press = 1; press <= 3; ++press) {
         app.onKey('d', 0, 0);
-        EXPECT_EQ(gDisableDeactivation, (app.debugMode & 16) != 0) << "press " << press;
+        EXPECT_EQ(gDisableDeactivation, (app.debugKeys().getDebugMode() & 16) != 0)
+            << "press " << press;
     }
     app.onKey('d', 0, 0);
     EXPECT_FALSE(gDisableDeactivation);
@@ -147,7 +148,7 @@ TEST(KeyMap, OneEntersTheFirstProfilerChildAndTogglesCcd) {
     scene.stage.onKey('1', 0, 0);
     EXPECT_FALSE(profile.Is_Root());
     EXPECT_EQ(profile.Get_Current_Parent_Name(), first);
-    EXPECT_EQ(scene.stage.debugMode & 1024, 1024);
+    EXPECT_EQ(scene.stage.debugKeys().getDebugMode() & 1024, 1024);
 
     // A child that does not exist leaves the iterator where it is.
     const char* level = profile.Get_Current_Parent_Name();

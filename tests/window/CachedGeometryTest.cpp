@@ -91,7 +91,7 @@ protected:
         // Paused, as with 'i': nothing moves. The profiler's timings of the debug drawing change
         // from frame to frame, so the overlay is hidden, as with 'h'.
         stage.idle = true;
-        stage.debugMode |= btIDebugDraw::DBG_NoHelpText;
+        stage.debugKeys().turnOn(btIDebugDraw::DBG_NoHelpText);
         ASSERT_EQ(stage.ragdolls.size(), 4);
     }
 
@@ -150,7 +150,7 @@ TEST_F(CachedGeometry, EveryPixelIsTheOneImmediateModeDraws) {
         {"the shadow passes as first written", true, kJointLines, true, ShadowPasses::Reference},
     };
     constexpr int kCases = sizeof cases / sizeof cases[0];
-    const int sceneBits = scene.stage.debugMode & ~kJointLines;
+    const int sceneBits = scene.stage.debugKeys().getDebugMode() & ~kJointLines;
     for (int view = 0; view < 2; ++view) {
         if (view == 0) {
             lookAtTheScene();
@@ -163,8 +163,8 @@ TEST_F(CachedGeometry, EveryPixelIsTheOneImmediateModeDraws) {
             SCOPED_TRACE(std::string(test.what) + (view == 0 ? ", the whole scene" : ", close"));
             scene.stage.shadowsEnabled = test.shadows;
             scene.stage.shadowPasses = test.passes;
-            scene.stage.debugMode = sceneBits | test.debugMode;
-            sceneDebugDrawer.setDebugMode(scene.stage.debugMode);
+            scene.stage.debugKeys().setDebugMode(sceneBits | test.debugMode);
+            sceneDebugDrawer.setDebugMode(scene.stage.debugKeys().getDebugMode());
             scene.stage.shapeDrawer->setTextureEnabled(test.textured);
 
             const Picture cached = frame(false);

@@ -13,7 +13,8 @@ TEST(DebugDrawer, TheSetUpInstallsTheOneDrawerWhichDrawsNothingInModeZero) {
     SceneInWindow scene;
     EXPECT_EQ(scene.world()->getDebugDrawer(), &sceneDebugDrawer);
     sceneDebugDrawer.setDebugMode(0);
-    EXPECT_EQ(scene.stage.debugMode & 6144, 6144) << "constraints and their limits";
+    EXPECT_EQ(scene.stage.debugKeys().getDebugMode() & 6144, 6144)
+        << "constraints and their limits";
     gl_window::useWorldWindow();
     EXPECT_TRUE(gl_window::feedback([&] { scene.world()->debugDrawWorld(); }).empty());
 }
@@ -22,7 +23,7 @@ TEST(DebugDrawer, TheSetUpInstallsTheOneDrawerWhichDrawsNothingInModeZero) {
 struct JointScene : SceneInWindow {
     JointScene() {
         sceneDebugDrawer.setDebugMode(0);
-        stage.debugMode |= btIDebugDraw::DBG_NoHelpText;
+        stage.debugKeys().turnOn(btIDebugDraw::DBG_NoHelpText);
         btRigidBody* a = addBox(btVector3(0.1f, 0.1f, 0.1f), btVector3(-1, 5, -40), 1);
         btRigidBody* b = addBox(btVector3(0.1f, 0.1f, 0.1f), btVector3(1, 5, -40), 1);
         btTransform inA, inB;
@@ -47,7 +48,7 @@ TEST(DebugDrawer, AfterAnAsciiKeyTheJointsFramesAndLimitsAppearInTheFrame) {
     scene.frame();
     const Picture before = scene.frame();
     scene.stage.onKey('+', 0, 0);  // any ASCII key copies the debug mode into the drawer
-    EXPECT_EQ(sceneDebugDrawer.getDebugMode(), scene.stage.debugMode);
+    EXPECT_EQ(sceneDebugDrawer.getDebugMode(), scene.stage.debugKeys().getDebugMode());
     scene.frame();  // the debug lines are drawn under the view of the frame before
     const Picture after = scene.frame();
 

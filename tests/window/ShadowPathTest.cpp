@@ -98,7 +98,7 @@ protected:
         drawer = new RecordingDrawer();
         drawer->setTextureEnabled(true);
         scene.stage.shapeDrawer = drawer;
-        scene.stage.debugMode = btIDebugDraw::DBG_NoHelpText;
+        scene.stage.debugKeys().setDebugMode(btIDebugDraw::DBG_NoHelpText);
 
         while (scene.stage.ragdolls.size() < 4) {
             scene.stage.advanceWorld(RagdollStage::kMaxFrameMicros * 30);

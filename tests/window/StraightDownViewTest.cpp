@@ -67,7 +67,7 @@ struct StageInWindow {
         // The figure falls from its spawn height and stands.
         for (int i = 0; i < 120; ++i)
             stage.advanceWorld(RagdollStage::kMaxFrameMicros);
-        stage.debugMode |= btIDebugDraw::DBG_NoHelpText;
+        stage.debugKeys().turnOn(btIDebugDraw::DBG_NoHelpText);
     }
     Picture frame() { return gl_window::drawnFrame(stage); }
     RagdollStage stage;
