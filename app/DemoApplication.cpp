@@ -3,13 +3,10 @@
 
 #include "app/DemoApplication.h"
 
-#include <GL/freeglut.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <cmath>
 #include <cstdio>
 
-#include "app/CameraMath.h"
 #include "app/GlutSession.h"
 #include "app/InputCodes.h"
 #include "app/LibraryDefaults.h"
@@ -29,34 +26,6 @@ bool grabWith6Dof = false;
 float grabDistance = 0;
 
 namespace {
-
-constexpr double kAngleStep = 5;  // degrees per camera step
-
-// One camera step in degrees, wrapped back into [0, 360) on the side it stepped toward.
-float steppedAngle(float angle, double step) {
-    double value = double(angle) + step;
-    if (step < 0 && value < 0)
-        value += 360;
-    else if (step > 0 && value >= 360)
-        value -= 360;
-    return float(value);
-}
-
-OrbitView viewOf(const DemoApplication& app) {
-    OrbitView view;
-    view.azimuth = app.azimuth;
-    view.elevation = app.elevation;
-    view.distance = app.viewDistance;
-    view.target = app.cameraTarget;
-    view.up = app.cameraUp;
-    view.forwardAxis = app.forwardAxis;
-    return view;
-}
-
-using input::buttonBit;
-using input::kLeftButton;
-using input::kMiddleButton;
-using input::kRightButton;
 
 // The grab constraint that holds a body still at one of its points, in place and orientation.
 btTypedConstraint* holdInPlaceAndOrientation(btRigidBody& body, const btVector3& localPivot) {
@@ -132,36 +101,7 @@ void DemoApplication::initGraphics() {
 }
 
 void DemoApplication::placeCamera() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-
-    cameraPosition = orbitEye(viewOf(*this));
-    if (screenWidth == 0 && screenHeight == 0) {
-        // No window size yet: only the identity projection, but drawing still goes to the
-        // model-view matrix as after every other placement.
-        glMatrixMode(GL_MODELVIEW);
-        return;
-    }
-
-    const float aspect = aspectRatio(screenWidth, screenHeight);
-    if (orthographic) {
-        glLoadIdentity();
-        glOrtho(cameraTarget.x() - viewDistance * aspect, cameraTarget.x() + viewDistance * aspect,
-                cameraTarget.y() - viewDistance, cameraTarget.y() + viewDistance, -1000, 1000);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-    } else {
-        glFrustum(-aspect * nearPlane, aspect * nearPlane, -nearPlane, nearPlane, nearPlane,
-                  farPlane);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        // The up vector of the pixel rays: the same as cameraUp wherever the two differ in
-        // direction, and still a valid one when the view looks straight along cameraUp.
-        btVector3 horizontal, vertical;
-        viewAxes(cameraPosition, cameraTarget, cameraUp, horizontal, vertical);
-        gluLookAt(cameraPosition.x(), cameraPosition.y(), cameraPosition.z(), cameraTarget.x(),
-                  cameraTarget.y(), cameraTarget.z(), vertical.x(), vertical.y(), vertical.z());
-    }
+    orbitCamera.place();
 }
 
 void DemoApplication::resetScene() {
@@ -217,6 +157,7 @@ void DemoApplication::fireBox(const btVector3& destination) {
         return;
     setShotShape();
 
+    const btVector3& cameraPosition = orbitCamera.getCameraPosition();
     btTransform start;
     start.setIdentity();
     start.setOrigin(cameraPosition);
@@ -264,7 +205,7 @@ void DemoApplication::onKey(unsigned char key, int x, int y) {
             zoomOut();
             break;
         case 'o':
-            orthographic = !orthographic;
+            orbitCamera.toggleOrthographic();
             break;
         case 'i':
             idle = !idle;
@@ -282,7 +223,7 @@ void DemoApplication::onKey(unsigned char key, int x, int y) {
             resetScene();
             break;
         case '.':
-            fireBox(rayToPixel(x, y));
+            fireBox(orbitCamera.rayToPixel(x, y));
             break;
         case '+':
             shotSpeed += 10;
@@ -306,34 +247,25 @@ void DemoApplication::onSpecialKey(int, int, int) {}
 void DemoApplication::onSpecialKeyUp(int, int, int) {}
 
 void DemoApplication::onReshape(int width, int height) {
-    screenWidth = width;
-    screenHeight = height;
+    orbitCamera.setScreenSize(width, height);
     resizeFrame(width, height);
     placeCamera();
 }
 
 void DemoApplication::onMouseButton(int button, int state, int x, int y) {
     const bool pressed = state == input::kPressed;
-    if (pressed) {
-        // X numbers buttons up to 255; only those that fit the bit set are recorded.
-        if (button >= 0 && button < 31)
-            mouseButtons |= buttonBit(button);
-    } else {
-        mouseButtons = 0;
-    }
-    mouseX = x;
-    mouseY = y;
+    orbitCamera.recordButton(button, pressed, x, y);
     readModifiers();
-    if ((modifierKeys & input::kMouseAltOrCtrl) && pressed)
+    if (orbitCamera.followsMouse() && pressed)
         return;
 
-    const btVector3 rayTo = rayToPixel(x, y);
+    const btVector3 rayTo = orbitCamera.rayToPixel(x, y);
     switch (button) {
-        case kRightButton:
+        case input::kRightButton:
             if (pressed)
                 fireBox(rayTo);
             break;
-        case kLeftButton:
+        case input::kLeftButton:
             if (!pressed) {
                 releaseGrab();
                 break;
@@ -344,8 +276,9 @@ void DemoApplication::onMouseButton(int button, int state, int x, int y) {
                 // A press while a grab is held (a lost release) drops the old one first, so
                 // that no grab constraint is left behind in the world.
                 releaseGrab();
-                const btVector3 rayFrom =
-                    orthographic ? btVector3(rayTo.x(), rayTo.y(), -100) : cameraPosition;
+                const btVector3 rayFrom = orbitCamera.getOrthographic()
+                                              ? btVector3(rayTo.x(), rayTo.y(), -100)
+                                              : orbitCamera.getCameraPosition();
                 btCollisionWorld::ClosestRayResultCallback hit(rayFrom, rayTo);
                 dynamicsWorld->rayTest(rayFrom, rayTo, hit);
                 if (!hit.hasHit())
@@ -376,7 +309,7 @@ void DemoApplication::onMouseButton(int button, int state, int x, int y) {
                 grabWith6Dof = !grabWith6Dof;
             }
             break;
-        case kMiddleButton:
+        case input::kMiddleButton:
         default:
             break;
     }
@@ -384,9 +317,10 @@ void DemoApplication::onMouseButton(int button, int state, int x, int y) {
 
 void DemoApplication::onMouseMotion(int x, int y) {
     if (grabConstraint != nullptr) {
-        const btVector3 newRayTo = rayToPixel(x, y);
+        const btVector3 newRayTo = orbitCamera.rayToPixel(x, y);
+        const btVector3& cameraPosition = orbitCamera.getCameraPosition();
         btVector3 anchor;
-        if (orthographic) {
+        if (orbitCamera.getOrthographic()) {
             anchor = grabAnchor(grabConstraint);
             anchor.setX(newRayTo.x());
             anchor.setY(newRayTo.y());
@@ -396,34 +330,7 @@ void DemoApplication::onMouseMotion(int x, int y) {
         moveGrabAnchor(grabConstraint, anchor);
     }
 
-    if (modifierKeys & input::kMouseAltOrCtrl) {
-        const float dx = float(x - mouseX);
-        const float dy = float(y - mouseY);
-        if (mouseButtons & buttonBit(kMiddleButton)) {
-            const btVector3 origin = rayToPixel(0, 0);
-            const btVector3 horizontal = origin - rayToPixel(1, 0);
-            const btVector3 vertical = origin - rayToPixel(0, 1);
-            const float scale = orthographic ? 1.f : 0.001f;
-            cameraTarget += horizontal * dx * scale;
-            cameraTarget += vertical * dy * scale;
-        }
-        const bool leftHeld = mouseButtons & buttonBit(kLeftButton);
-        const bool rightHeld = mouseButtons & buttonBit(kRightButton);
-        const bool wheelUpHeld = mouseButtons & buttonBit(input::kWheelUpButton);
-        if (!(wheelUpHeld && leftHeld)) {
-            if (leftHeld) {
-                azimuth = float(std::fmod(double(azimuth) + double(dx) * 0.2, 360.0));
-                elevation = float(std::fmod(double(elevation) + double(dy) * 0.2, 180.0));
-            } else if (rightHeld) {
-                viewDistance = float(double(viewDistance) - double(dy) * 0.02);
-                if (viewDistance < 0.1f)
-                    viewDistance = 0.1f;
-            }
-        }
-    }
-
-    mouseX = x;
-    mouseY = y;
+    orbitCamera.dragTo(x, y);
     placeCamera();
 }
 
@@ -440,9 +347,11 @@ void DemoApplication::renderFrame() {
         int y = 20;
         beginTextOverlay();
         // Until the first reshape (and at a zero height) there is no pixel space to print in.
-        const bool sized = screenWidth > 0 && screenHeight > 0;
+        const int width = orbitCamera.getScreenWidth();
+        const int height = orbitCamera.getScreenHeight();
+        const bool sized = width > 0 && height > 0;
         if (!(debugKeyTable.getDebugMode() & btIDebugDraw::DBG_NoHelpText) && sized) {
-            beginOverlayProjection(screenWidth, screenHeight);
+            beginOverlayProjection(width, height);
             drawProfileOverlay(x, y, 20);
             endOverlayProjection();
             placeCamera();
@@ -462,7 +371,7 @@ void DemoApplication::runIdleFrame() {
 }
 
 void DemoApplication::setViewDistance(float distance) {
-    viewDistance = distance;
+    orbitCamera.setViewDistance(distance);
 }
 
 btRigidBody* DemoApplication::createRigidBody(float mass, const btTransform& startTransform,
@@ -492,43 +401,34 @@ bool DemoApplication::hasRoomForBodies(int count, const char* action) const {
     return false;
 }
 
-btVector3 DemoApplication::rayToPixel(int x, int y) const {
-    if (orthographic) {
-        return orthographicRayToPixel(cameraTarget, viewDistance, screenWidth, screenHeight, x, y);
-    }
-    return perspectiveRayToPixel(cameraPosition, cameraTarget, cameraUp, screenWidth, screenHeight,
-                                 x, y);
-}
-
 void DemoApplication::turnLeft() {
-    azimuth = steppedAngle(azimuth, -kAngleStep);
+    orbitCamera.turnLeft();
     placeCamera();
 }
 
 void DemoApplication::turnRight() {
-    azimuth = steppedAngle(azimuth, kAngleStep);
+    orbitCamera.turnRight();
     placeCamera();
 }
 
 void DemoApplication::tiltUp() {
-    elevation = steppedAngle(elevation, kAngleStep);
+    orbitCamera.tiltUp();
     placeCamera();
 }
 
 void DemoApplication::tiltDown() {
-    elevation = steppedAngle(elevation, -kAngleStep);
+    orbitCamera.tiltDown();
     placeCamera();
 }
 
 void DemoApplication::zoomIn() {
-    viewDistance = float(double(viewDistance) - double(zoomStep));
+    orbitCamera.zoomIn();
     placeCamera();
-    if (viewDistance < 0.1f)
-        viewDistance = 0.1f;
+    orbitCamera.raiseDistanceToFloor();
 }
 
 void DemoApplication::zoomOut() {
-    viewDistance = float(double(viewDistance) + double(zoomStep));
+    orbitCamera.zoomOut();
     placeCamera();
 }
 

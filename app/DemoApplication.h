@@ -5,6 +5,7 @@
 #include <LinearMath/btVector3.h>
 
 #include "app/DebugKeys.h"
+#include "app/OrbitCamera.h"
 #include "render/FrameRenderer.h"
 
 class btCollisionShape;
@@ -59,8 +60,7 @@ public:
     // naming `action` on standard error and returns false; the caller then adds nothing.
     bool hasRoomForBodies(int count, const char* action) const;
 
-    // Camera.
-    btVector3 rayToPixel(int x, int y) const;
+    // The camera steps; each places the camera afterwards (through placeCamera).
     void turnLeft();
     void turnRight();
     void tiltUp();
@@ -83,23 +83,6 @@ public:
     btDynamicsWorld* dynamicsWorld = nullptr;
     btTypedConstraint* grabConstraint = nullptr;
     btCollisionShape* shotShape = nullptr;
-    float viewDistance = 15.0f;
-    float elevation = 20.0f;
-    float azimuth = 0.0f;
-    btVector3 cameraPosition{0, 0, 0};
-    btVector3 cameraTarget{0, 0, 0};
-    int mouseX = 0;
-    int mouseY = 0;
-    int mouseButtons = 0;  // input::buttonBit of each button held
-    int modifierKeys = 0;  // input::kMouseAltOrCtrl and kMouseShift, as readModifiers found them
-    btVector3 cameraUp{0, 1, 0};
-    int forwardAxis = 2;
-    float zoomStep = 0.4f;
-    int screenWidth = 0;
-    int screenHeight = 0;
-    float nearPlane = 1.0f;
-    float farPlane = 10000.0f;
-    int orthographic = 0;
     float shotSpeed = 40.0f;
     bool idle = false;
     GL_ShapeDrawer* shapeDrawer = nullptr;
@@ -111,6 +94,8 @@ public:
     float contactThreshold = 1e18f;
 
     // The parts.
+    OrbitCamera& camera() { return orbitCamera; }
+    const OrbitCamera& camera() const { return orbitCamera; }
     DebugKeys& debugKeys() { return debugKeyTable; }
     const DebugKeys& debugKeys() const { return debugKeyTable; }
 
@@ -118,6 +103,7 @@ public:
     DemoApplication& operator=(const DemoApplication&) = delete;
 
 private:
+    OrbitCamera orbitCamera;
     DebugKeys debugKeyTable;
 };
 

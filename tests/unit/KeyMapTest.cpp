@@ -58,18 +58,18 @@ double debugBit(KeyTestApplication& app, int bit) {
 
 TEST(KeyMap, EachKeyChangesItsField) {
     const std::vector<KeyCase> cases = {
-        {'o', "orthographic", [](auto& a) { return a.orthographic; }, 1},
+        {'o', "orthographic", [](auto& a) { return a.camera().getOrthographic(); }, 1},
         {'i', "idle", [](auto& a) { return a.idle; }, 1},
         {'g', "shadows", [](auto& a) { return a.shadowsEnabled; }, 1},
         {'u', "texturing", [](auto& a) { return a.shapeDrawer->isTextureEnabled(); }, -1},
         {'+', "shot speed", [](auto& a) { return a.shotSpeed; }, 10},
         {'-', "shot speed", [](auto& a) { return a.shotSpeed; }, -10},
-        {'l', "azimuth", [](auto& a) { return a.azimuth; }, 355},
-        {'r', "azimuth", [](auto& a) { return a.azimuth; }, 5},
-        {'f', "elevation", [](auto& a) { return a.elevation; }, 5},
-        {'b', "elevation", [](auto& a) { return a.elevation; }, -5},
-        {'z', "distance", [](auto& a) { return a.viewDistance; }, -0.4},
-        {'x', "distance", [](auto& a) { return a.viewDistance; }, 0.4},
+        {'l', "azimuth", [](auto& a) { return a.camera().getAzimuth(); }, 355},
+        {'r', "azimuth", [](auto& a) { return a.camera().getAzimuth(); }, 5},
+        {'f', "elevation", [](auto& a) { return a.camera().getElevation(); }, 5},
+        {'b', "elevation", [](auto& a) { return a.camera().getElevation(); }, -5},
+        {'z', "distance", [](auto& a) { return a.camera().getViewDistance(); }, -0.4},
+        {'x', "distance", [](auto& a) { return a.camera().getViewDistance(); }, 0.4},
         {'s', "steps", [](auto& a) { return a.steps; }, 1},
         {' ', "resets", [](auto& a) { return a.resets; }, 1},
         {'.', "shots", [](auto& a) { return double(a.shots.size()); }, 1},
@@ -118,7 +118,7 @@ TEST(KeyMap, TogglesReturnOnTheSecondPress) {
         app.onKey(key, 0, 0);
         app.onKey(key, 0, 0);
     }
-    EXPECT_EQ(app.orthographic, 0);
+    EXPECT_EQ(app.camera().getOrthographic(), 0);
     EXPECT_FALSE(app.idle);
     EXPECT_FALSE(app.shadowsEnabled);
     EXPECT_EQ(app.debugKeys().getDebugMode(), 0);
@@ -164,12 +164,11 @@ TEST(KeyMap, OneEntersTheFirstProfilerChildAndTogglesCcd) {
 TEST(KeyMap, DotShootsTowardThePixelUnderThePointer) {
     KeyTestApplication app;
     app.setupPhysics();
-    app.screenWidth = 640;
-    app.screenHeight = 480;
+    app.camera().setScreenSize(640, 480);
     app.placeCamera();
     app.onKey('.', 320, 240);
     ASSERT_EQ(app.shots.size(), 1u);
-    EXPECT_EQ(app.shots[0], app.rayToPixel(320, 240));
+    EXPECT_EQ(app.shots[0], app.camera().rayToPixel(320, 240));
 }
 
 TEST(KeyMap, EqualsDumpsTheWorldIntoTheWorkingFolder) {

@@ -34,10 +34,9 @@ public:
         dynamicsWorld->setGravity(btVector3(0, 0, 0));
         box = createRigidBody(1, placedAt(btVector3(0, 0, 0)), new btBoxShape(btVector3(1, 1, 1)));
         wall = createRigidBody(0, placedAt(btVector3(6, 0, 0)), new btBoxShape(btVector3(1, 3, 1)));
-        screenWidth = 640;
-        screenHeight = 480;
-        viewDistance = 10;
-        elevation = 0;
+        camera().setScreenSize(640, 480);
+        camera().setViewDistance(10);
+        camera().setElevation(0);
         placeCamera();
     }
     ~MouseApplication() override { glut_session::setOfflineModifiers(0); }
@@ -148,12 +147,12 @@ TEST(Grab, WithAltOrCtrlHeldAPressNeitherGrabsNorShoots) {
         glut_session::setOfflineModifiers(c.held);
         const int bodies = app.dynamicsWorld->getNumCollisionObjects();
         app.press(kLeft, 320, 240);
-        EXPECT_EQ(app.modifierKeys, c.modifierKeys);
+        EXPECT_EQ(app.camera().getModifierKeys(), c.modifierKeys);
         EXPECT_EQ(app.grabConstraint != nullptr, c.grabsAndShoots);
         app.press(kRight, 320, 240);
-        EXPECT_EQ(app.modifierKeys, c.modifierKeys);
+        EXPECT_EQ(app.camera().getModifierKeys(), c.modifierKeys);
         EXPECT_EQ(app.dynamicsWorld->getNumCollisionObjects(), bodies + (c.grabsAndShoots ? 1 : 0));
-        EXPECT_EQ(app.mouseButtons, 1 | 4);
+        EXPECT_EQ(app.camera().getMouseButtons(), 1 | 4);
         app.release(kLeft, 320, 240);
     }
 }
@@ -164,11 +163,11 @@ TEST(Grab, AnyReleaseClearsEveryButtonAndReleasingWithoutAGrabDoesNothing) {
     app.press(kLeft, 1, 2);
     app.press(kMiddle, 3, 4);
     app.press(5, 5, 6);
-    EXPECT_EQ(app.mouseButtons, 1 | 2 | 32);
-    EXPECT_EQ(app.mouseX, 5);
-    EXPECT_EQ(app.mouseY, 6);
+    EXPECT_EQ(app.camera().getMouseButtons(), 1 | 2 | 32);
+    EXPECT_EQ(app.camera().getMouseX(), 5);
+    EXPECT_EQ(app.camera().getMouseY(), 6);
     app.release(kRight, 7, 8);
-    EXPECT_EQ(app.mouseButtons, 0);
+    EXPECT_EQ(app.camera().getMouseButtons(), 0);
 
     glut_session::setOfflineModifiers(0);
     const btVector3 before = app.box->getWorldTransform().getOrigin();
@@ -201,11 +200,13 @@ TEST(Drag, TheHeldPointFollowsThePointerAtTheGrabDistance) {
             app.box->getCenterOfMassTransform().inverse() * btVector3(0, 0, -1);
 
         app.onMouseMotion(400, 300);
-        const btVector3 towardPixel = (app.rayToPixel(400, 300) - app.cameraPosition).normalized();
+        const btVector3 towardPixel =
+            (app.camera().rayToPixel(400, 300) - app.camera().getCameraPosition()).normalized();
         const btVector3 anchor = anchorOf(app.grabConstraint);
-        EXPECT_NEAR((anchor - (app.cameraPosition + towardPixel * 9)).length(), 0, 1e-4f);
-        EXPECT_EQ(app.mouseX, 400);
-        EXPECT_EQ(app.mouseY, 300);
+        EXPECT_NEAR((anchor - (app.camera().getCameraPosition() + towardPixel * 9)).length(), 0,
+                    1e-4f);
+        EXPECT_EQ(app.camera().getMouseX(), 400);
+        EXPECT_EQ(app.camera().getMouseY(), 300);
 
         // The world pulls the grabbed point of the box to the anchor.
         app.step(180);
@@ -222,7 +223,7 @@ TEST(Drag, TheHeldPointFollowsThePointerAtTheGrabDistance) {
 
 TEST(Drag, OrthographicGrabsStartTheRayInFrontAndKeepTheAnchorDepth) {
     MouseApplication app;
-    app.orthographic = 1;
+    app.camera().setOrthographic(1);
     app.placeCamera();
     // In this projection the window's right is +x; pixel (340, 240) is over x = 10 * 20 / 240.
     const float worldX = 10.f * 20 / 240;
@@ -249,9 +250,10 @@ TEST(Shot, ARightPressFiresOneBoxFromTheEyeTowardThePixel) {
     btRigidBody* shot = btRigidBody::upcast(app.dynamicsWorld->getCollisionObjectArray()[before]);
     ASSERT_NE(shot, nullptr);
     EXPECT_FLOAT_EQ(shot->getInvMass(), 1.f);
-    EXPECT_EQ(shot->getWorldTransform().getOrigin(), app.cameraPosition);
+    EXPECT_EQ(shot->getWorldTransform().getOrigin(), app.camera().getCameraPosition());
     EXPECT_EQ(shot->getWorldTransform().getRotation(), btQuaternion(0, 0, 0, 1));
-    const btVector3 direction = (app.rayToPixel(100, 50) - app.cameraPosition).normalized();
+    const btVector3 direction =
+        (app.camera().rayToPixel(100, 50) - app.camera().getCameraPosition()).normalized();
     EXPECT_NEAR((shot->getLinearVelocity() - direction * 40).length(), 0, 1e-3f);
     EXPECT_EQ(shot->getAngularVelocity(), btVector3(0, 0, 0));
     EXPECT_FLOAT_EQ(shot->getCcdMotionThreshold(), 0.5f);
@@ -301,55 +303,55 @@ TEST(CameraDrag, WithAltHeldTheMouseOrbitsZoomsAndPans) {
 
     app.press(kLeft, 100, 100);
     app.onMouseMotion(110, 95);
-    EXPECT_NEAR(app.azimuth, 2, 1e-5f);
-    EXPECT_NEAR(app.elevation, -1, 1e-5f);
+    EXPECT_NEAR(app.camera().getAzimuth(), 2, 1e-5f);
+    EXPECT_NEAR(app.camera().getElevation(), -1, 1e-5f);
     app.release(kLeft, 110, 95);
 
     app.press(kRight, 100, 100);
     app.onMouseMotion(100, 150);
-    EXPECT_NEAR(app.viewDistance, 9, 1e-5f);
+    EXPECT_NEAR(app.camera().getViewDistance(), 9, 1e-5f);
     app.onMouseMotion(100, 1000);
-    EXPECT_FLOAT_EQ(app.viewDistance, 0.1f) << "the zoom stops at 0.1";
+    EXPECT_FLOAT_EQ(app.camera().getViewDistance(), 0.1f) << "the zoom stops at 0.1";
     app.release(kRight, 100, 1000);
 
-    app.viewDistance = 10;
+    app.camera().setViewDistance(10);
     app.placeCamera();
-    const btVector3 horizontal = app.rayToPixel(0, 0) - app.rayToPixel(1, 0);
-    const btVector3 vertical = app.rayToPixel(0, 0) - app.rayToPixel(0, 1);
+    const btVector3 horizontal = app.camera().rayToPixel(0, 0) - app.camera().rayToPixel(1, 0);
+    const btVector3 vertical = app.camera().rayToPixel(0, 0) - app.camera().rayToPixel(0, 1);
     app.press(kMiddle, 200, 200);
     app.onMouseMotion(230, 190);
     const btVector3 expected = horizontal * 30 * 0.001f + vertical * -10 * 0.001f;
-    EXPECT_NEAR((app.cameraTarget - expected).length(), 0, 1e-4f);
-    EXPECT_NEAR(app.azimuth, 2, 1e-5f) << "a middle drag does not orbit";
+    EXPECT_NEAR((app.camera().getCameraTarget() - expected).length(), 0, 1e-4f);
+    EXPECT_NEAR(app.camera().getAzimuth(), 2, 1e-5f) << "a middle drag does not orbit";
 }
 
 TEST(CameraDrag, WithoutTheModifierOrWithTheWheelButtonTheCameraStays) {
     MouseApplication app;
     app.press(kRight, 100, 100);  // fires a box, starts no camera drag
     app.onMouseMotion(150, 180);
-    EXPECT_FLOAT_EQ(app.viewDistance, 10);
+    EXPECT_FLOAT_EQ(app.camera().getViewDistance(), 10);
     app.release(kRight, 150, 180);
 
     glut_session::setOfflineModifiers(input::kCtrl);
     app.press(3, 100, 100);
     app.press(kLeft, 100, 100);
     app.onMouseMotion(150, 180);
-    EXPECT_FLOAT_EQ(app.azimuth, 0);
-    EXPECT_FLOAT_EQ(app.elevation, 0);
-    EXPECT_EQ(app.mouseX, 150);
+    EXPECT_FLOAT_EQ(app.camera().getAzimuth(), 0);
+    EXPECT_FLOAT_EQ(app.camera().getElevation(), 0);
+    EXPECT_EQ(app.camera().getMouseX(), 150);
 }
 
 TEST(CameraDrag, OrbitAnglesWrapWithFmod) {
     MouseApplication app;
     glut_session::setOfflineModifiers(input::kAlt);
-    app.azimuth = 359;
-    app.elevation = 179;
+    app.camera().setAzimuth(359);
+    app.camera().setElevation(179);
     app.press(kLeft, 0, 0);
     app.onMouseMotion(10, 10);
-    EXPECT_NEAR(app.azimuth, 1, 1e-4f);
-    EXPECT_NEAR(app.elevation, 1, 1e-4f);
+    EXPECT_NEAR(app.camera().getAzimuth(), 1, 1e-4f);
+    EXPECT_NEAR(app.camera().getElevation(), 1, 1e-4f);
     app.onMouseMotion(-1790, 10);
-    EXPECT_NEAR(app.azimuth, -359, 1e-3f) << "fmod keeps the sign";
+    EXPECT_NEAR(app.camera().getAzimuth(), -359, 1e-3f) << "fmod keeps the sign";
 }
 
 }  // namespace

@@ -97,19 +97,19 @@ protected:
 
     // The whole scene from above the spawn point, then close to the figures.
     void lookAtTheScene() {
-        scene.stage.cameraTarget = btVector3(0, 4, 22);
-        scene.stage.viewDistance = 45;
-        scene.stage.elevation = 30;
-        scene.stage.azimuth = 20;
+        scene.stage.camera().setCameraTarget(btVector3(0, 4, 22));
+        scene.stage.camera().setViewDistance(45);
+        scene.stage.camera().setElevation(30);
+        scene.stage.camera().setAzimuth(20);
     }
     void lookAtTheFigures() {
         btVector3 centre(0, 0, 0);
         for (int i = 0; i < scene.stage.ragdolls.size(); ++i)
             centre += scene.stage.ragdolls[i]->bodies[Pelvis]->getWorldTransform().getOrigin();
-        scene.stage.cameraTarget = centre / btScalar(scene.stage.ragdolls.size());
-        scene.stage.viewDistance = 18;
-        scene.stage.elevation = 35;
-        scene.stage.azimuth = 20;
+        scene.stage.camera().setCameraTarget(centre / btScalar(scene.stage.ragdolls.size()));
+        scene.stage.camera().setViewDistance(18);
+        scene.stage.camera().setElevation(35);
+        scene.stage.camera().setAzimuth(20);
     }
 
     void drawImmediately(bool immediate) {

@@ -36,10 +36,10 @@ struct JointScene : SceneInWindow {
         joint->setAngularUpperLimit(btVector3(0.5f, 0.5f, 0.5f));
         joint->setDbgDrawSize(1);  // the library's default draws frames of 0.05 units
         world()->addConstraint(joint, true);
-        stage.cameraTarget = btVector3(0, 5, -40);
-        stage.viewDistance = 4;
-        stage.elevation = 20;
-        stage.azimuth = 0;
+        stage.camera().setCameraTarget(btVector3(0, 5, -40));
+        stage.camera().setViewDistance(4);
+        stage.camera().setElevation(20);
+        stage.camera().setAzimuth(0);
     }
 };
 

@@ -46,8 +46,8 @@ protected:
 TEST_F(Frame, TheClearColourFillsTheSkyAndTheOverlayIsTheOnlyTextOnIt) {
     scene.stage.debugKeys().turnOn(btIDebugDraw::DBG_NoHelpText);
     // Away from the stairs, the bench and the figures: ground up to the horizon, then sky.
-    scene.stage.cameraTarget = btVector3(0, 0, -100);
-    scene.stage.azimuth = 180;
+    scene.stage.camera().setCameraTarget(btVector3(0, 0, -100));
+    scene.stage.camera().setAzimuth(180);
     const Picture quiet = scene.frame();
     EXPECT_EQ(countNotClear(quiet, 0, 60), 0) << "the sky above the scene";
     EXPECT_GT(countNotClear(quiet, 240, 480), 640 * 200) << "the ground below it";
@@ -102,8 +102,8 @@ TEST(FirstFrame, AFrameBeforeAnyReshapeAndAtAZeroSizeRaisesNoGlError) {
     FixedCameraStage stage;
     stage.setupPhysics();
     stage.initGraphics();
-    ASSERT_EQ(stage.screenWidth, 0);
-    ASSERT_EQ(stage.screenHeight, 0);
+    ASSERT_EQ(stage.camera().getScreenWidth(), 0);
+    ASSERT_EQ(stage.camera().getScreenHeight(), 0);
     stage.runIdleFrame();
     glFinish();
     gl_window::expectNoGlError("the first frame");
@@ -312,7 +312,7 @@ TEST_F(Frame, TheGlStateAfterAFrameIsTheDocumentedOne) {
 
 TEST_F(Frame, AZeroHeightReshapeKeepsWhatGlutSentAndAFiniteProjection) {
     scene.stage.onReshape(640, 0);
-    EXPECT_EQ(scene.stage.screenHeight, 0);
+    EXPECT_EQ(scene.stage.camera().getScreenHeight(), 0);
     GLfloat projection[16];
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     for (float v : projection)

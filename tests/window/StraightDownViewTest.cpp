@@ -78,14 +78,14 @@ TEST(StraightDownView, FourteenTiltStepsLookStraightDownOntoTheFigureAndTheMouse
     RagdollStage& stage = scene.stage;
     for (int i = 0; i < 14; ++i)
         stage.onKey('f', 0, 0);
-    ASSERT_EQ(stage.elevation, 90.f);
+    ASSERT_EQ(stage.camera().getElevation(), 90.f);
     sceneDebugDrawer.setDebugMode(0);  // the keys handed the joints' debug drawing over
     for (float distance : {0.1f, 1.f, 5.f}) {
         SCOPED_TRACE("distance " + std::to_string(distance));
-        stage.viewDistance = distance;
+        stage.camera().setViewDistance(distance);
         EXPECT_GT(count(scene.frame(), ground), 640 * 480 / 4) << "the ground";
     }
-    stage.viewDistance = 10;
+    stage.camera().setViewDistance(10);
     const Picture picture = scene.frame();
     EXPECT_GT(count(picture, ground), 640 * 480 / 4) << "the ground below the figure";
     EXPECT_GT(count(picture, figureBlue), 150) << "the figure's head";
