@@ -1,5 +1,5 @@
-// The framework base: its lifetime, the camera, the ASCII keys, picking, dragging and shooting,
-// body creation, the reset, the frame and the world dump.
+// The framework base's own work: its lifetime, the ASCII keys, the mouse events handed on to the
+// camera and the grabber, the camera steps, body creation, the reset, the frame and the dump.
 
 #include "app/DemoApplication.h"
 
@@ -21,53 +21,6 @@
 // kept (GJK and deep-penetration checks) no longer exist.
 extern int gNumClampedCcdMotions;
 
-btRigidBody* grabbedBody = nullptr;
-bool grabWith6Dof = false;
-float grabDistance = 0;
-
-namespace {
-
-// The grab constraint that holds a body still at one of its points, in place and orientation.
-btTypedConstraint* holdInPlaceAndOrientation(btRigidBody& body, const btVector3& localPivot) {
-    btTransform frameInBody;
-    frameInBody.setIdentity();
-    frameInBody.setOrigin(localPivot);
-    auto* constraint = new btGeneric6DofConstraint(body, frameInBody, false);
-    constraint->setLinearLowerLimit(btVector3(0, 0, 0));
-    constraint->setLinearUpperLimit(btVector3(0, 0, 0));
-    constraint->setAngularLowerLimit(btVector3(0, 0, 0));
-    constraint->setAngularUpperLimit(btVector3(0, 0, 0));
-    return constraint;
-}
-
-btTypedConstraint* holdAtPoint(btRigidBody& body, const btVector3& localPivot) {
-    auto* constraint = new btPoint2PointConstraint(body, localPivot);
-    constraint->m_setting.m_impulseClamp = 30.f;
-    constraint->m_setting.m_tau = 0.001f;
-    return constraint;
-}
-
-bool heldWith6Dof(const btTypedConstraint* constraint) {
-    return constraint->getConstraintType() == D6_CONSTRAINT_TYPE;
-}
-
-btVector3 grabAnchor(btTypedConstraint* constraint) {
-    if (heldWith6Dof(constraint)) {
-        return static_cast<btGeneric6DofConstraint*>(constraint)->getFrameOffsetA().getOrigin();
-    }
-    return static_cast<btPoint2PointConstraint*>(constraint)->getPivotInB();
-}
-
-void moveGrabAnchor(btTypedConstraint* constraint, const btVector3& anchor) {
-    if (heldWith6Dof(constraint)) {
-        static_cast<btGeneric6DofConstraint*>(constraint)->getFrameOffsetA().setOrigin(anchor);
-    } else {
-        static_cast<btPoint2PointConstraint*>(constraint)->setPivotB(anchor);
-    }
-}
-
-}  // namespace
-
 DemoApplication::DemoApplication() {
     stepClock.reset();
     ProfileManager::install();
@@ -78,21 +31,11 @@ DemoApplication::DemoApplication() {
 }
 
 void DemoApplication::releaseGrab() {
-    if (grabConstraint == nullptr || dynamicsWorld == nullptr)
-        return;
-    dynamicsWorld->removeConstraint(grabConstraint);
-    delete grabConstraint;
-    grabConstraint = nullptr;
-    if (grabbedBody != nullptr) {
-        grabbedBody->forceActivationState(ACTIVE_TAG);
-        grabbedBody->setDeactivationTime(0);
-    }
-    grabbedBody = nullptr;
+    mouseGrabber.release(dynamicsWorld);
 }
 
 DemoApplication::~DemoApplication() {
     delete profileIterator;
-    delete shotShape;
     delete shapeDrawer;
 }
 
@@ -143,11 +86,7 @@ void DemoApplication::resetScene() {
 }
 
 void DemoApplication::setShotShape() {
-    if (shotShape != nullptr)
-        return;
-    auto* box = new btBoxShape(btVector3(0.5f, 0.5f, 0.5f));
-    box->initializePolyhedralFeatures();
-    shotShape = box;
+    mouseGrabber.setShotShape();
 }
 
 void DemoApplication::fireBox(const btVector3& destination) {
@@ -157,20 +96,12 @@ void DemoApplication::fireBox(const btVector3& destination) {
         return;
     setShotShape();
 
-    const btVector3& cameraPosition = orbitCamera.getCameraPosition();
+    const btVector3& eye = orbitCamera.getCameraPosition();
     btTransform start;
     start.setIdentity();
-    start.setOrigin(cameraPosition);
-    btRigidBody* body = createRigidBody(1.0f, start, shotShape);
-    body->setLinearFactor(btVector3(1, 1, 1));
-
-    const btVector3 velocity = (destination - cameraPosition).normalized() * shotSpeed;
-    body->getWorldTransform().setOrigin(cameraPosition);
-    body->getWorldTransform().setRotation(btQuaternion(0, 0, 0, 1));
-    body->setLinearVelocity(velocity);
-    body->setAngularVelocity(btVector3(0, 0, 0));
-    body->setCcdMotionThreshold(0.5f);
-    body->setCcdSweptSphereRadius(0.9f);
+    start.setOrigin(eye);
+    btRigidBody* body = createRigidBody(1.0f, start, mouseGrabber.getShotShape());
+    mouseGrabber.launchShot(*body, eye, destination);
 }
 
 void DemoApplication::onKey(unsigned char key, int x, int y) {
@@ -226,10 +157,10 @@ void DemoApplication::onKey(unsigned char key, int x, int y) {
             fireBox(orbitCamera.rayToPixel(x, y));
             break;
         case '+':
-            shotSpeed += 10;
+            mouseGrabber.changeShotSpeed(10);
             break;
         case '-':
-            shotSpeed -= 10;
+            mouseGrabber.changeShotSpeed(-10);
             break;
         case '=':
             dumpWorld(kWorldDumpFile);
@@ -272,42 +203,10 @@ void DemoApplication::onMouseButton(int button, int state, int x, int y) {
             }
             if (dynamicsWorld == nullptr)
                 break;
-            {
-                // A press while a grab is held (a lost release) drops the old one first, so
-                // that no grab constraint is left behind in the world.
-                releaseGrab();
-                const btVector3 rayFrom = orbitCamera.getOrthographic()
-                                              ? btVector3(rayTo.x(), rayTo.y(), -100)
-                                              : orbitCamera.getCameraPosition();
-                btCollisionWorld::ClosestRayResultCallback hit(rayFrom, rayTo);
-                dynamicsWorld->rayTest(rayFrom, rayTo, hit);
-                if (!hit.hasHit())
-                    break;
-                btRigidBody* body =
-                    btRigidBody::upcast(const_cast<btCollisionObject*>(hit.m_collisionObject));
-                if (body == nullptr || body->isStaticObject() || body->isKinematicObject())
-                    break;
-
-                grabbedBody = body;
-                body->setActivationState(DISABLE_DEACTIVATION);
-                const btVector3 pickPos = hit.m_hitPointWorld;
-                const btVector3 localPivot = body->getCenterOfMassTransform().inverse() * pickPos;
-                if (grabWith6Dof) {
-                    auto* constraint = holdInPlaceAndOrientation(*body, localPivot);
-                    dynamicsWorld->addConstraint(constraint, false);
-                    grabConstraint = constraint;
-                    for (int axis = 0; axis < 6; ++axis) {
-                        constraint->setParam(BT_CONSTRAINT_STOP_CFM, 0.8f, axis);
-                        constraint->setParam(BT_CONSTRAINT_STOP_ERP, 0.1f, axis);
-                    }
-                } else {
-                    btTypedConstraint* constraint = holdAtPoint(*body, localPivot);
-                    dynamicsWorld->addConstraint(constraint, false);
-                    grabConstraint = constraint;
-                }
-                grabDistance = (pickPos - rayFrom).length();
-                grabWith6Dof = !grabWith6Dof;
-            }
+            // A press while a grab is held (a lost release) drops the old one first, so that no
+            // grab constraint is left behind in the world.
+            releaseGrab();
+            mouseGrabber.grab(*dynamicsWorld, orbitCamera, rayTo);
             break;
         case input::kMiddleButton:
         default:
@@ -316,20 +215,7 @@ void DemoApplication::onMouseButton(int button, int state, int x, int y) {
 }
 
 void DemoApplication::onMouseMotion(int x, int y) {
-    if (grabConstraint != nullptr) {
-        const btVector3 newRayTo = orbitCamera.rayToPixel(x, y);
-        const btVector3& cameraPosition = orbitCamera.getCameraPosition();
-        btVector3 anchor;
-        if (orbitCamera.getOrthographic()) {
-            anchor = grabAnchor(grabConstraint);
-            anchor.setX(newRayTo.x());
-            anchor.setY(newRayTo.y());
-        } else {
-            anchor = cameraPosition + (newRayTo - cameraPosition).normalized() * grabDistance;
-        }
-        moveGrabAnchor(grabConstraint, anchor);
-    }
-
+    mouseGrabber.dragTo(orbitCamera, x, y);
     orbitCamera.dragTo(x, y);
     placeCamera();
 }

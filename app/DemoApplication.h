@@ -1,10 +1,11 @@
-// DemoApplication, the framework base class, with the grab state it shares with picking.
+// DemoApplication, the framework base class.
 #pragma once
 
 #include <LinearMath/btQuickprof.h>
 #include <LinearMath/btVector3.h>
 
 #include "app/DebugKeys.h"
+#include "app/Grabber.h"
 #include "app/OrbitCamera.h"
 #include "render/FrameRenderer.h"
 
@@ -12,12 +13,13 @@ class btCollisionShape;
 class btDynamicsWorld;
 class btRigidBody;
 class btTransform;
-class btTypedConstraint;
 class GL_ShapeDrawer;
 class ProfileIterator;
 
 // The framework base: camera, input, stepping, picking, shooting and rendering of one physics
 // world. The program binds exactly one object of a derived class to GLUT (see GlutBinding.h).
+// Its parts hold the state of the camera (OrbitCamera), of the mouse's grab and shots (Grabber)
+// and of the debug-draw mode (DebugKeys); its operations hand the events on to them.
 class DemoApplication {
 public:
     // Broadphase capacity of the world: the sweep-and-prune broadphase is asked for this many
@@ -81,9 +83,6 @@ public:
     ProfileIterator* profileIterator = nullptr;
     btClock stepClock;
     btDynamicsWorld* dynamicsWorld = nullptr;
-    btTypedConstraint* grabConstraint = nullptr;
-    btCollisionShape* shotShape = nullptr;
-    float shotSpeed = 40.0f;
     bool idle = false;
     GL_ShapeDrawer* shapeDrawer = nullptr;
     bool shadowsEnabled = false;
@@ -96,6 +95,8 @@ public:
     // The parts.
     OrbitCamera& camera() { return orbitCamera; }
     const OrbitCamera& camera() const { return orbitCamera; }
+    Grabber& grabber() { return mouseGrabber; }
+    const Grabber& grabber() const { return mouseGrabber; }
     DebugKeys& debugKeys() { return debugKeyTable; }
     const DebugKeys& debugKeys() const { return debugKeyTable; }
 
@@ -104,10 +105,6 @@ public:
 
 private:
     OrbitCamera orbitCamera;
+    Grabber mouseGrabber;
     DebugKeys debugKeyTable;
 };
-
-// The grab state shared by all application objects (the program has one).
-extern btRigidBody* grabbedBody;
-extern bool grabWith6Dof;
-extern float grabDistance;

@@ -189,7 +189,7 @@ TEST_F(BadInput, DragsAndCameraDragsFarOutsideTheWindow) {
             app.onMouseMotion(x, y);
         app.onMouseButton(0, 1, -32768, 32767);
     }
-    EXPECT_EQ(app.grabConstraint, nullptr);
+    EXPECT_EQ(app.grabber().getGrabConstraint(), nullptr);
     runOn();
 }
 

@@ -67,25 +67,26 @@ btVector3 anchorOf(const btTypedConstraint* constraint) {
 
 TEST(Grab, SuccessiveGrabsAlternateBetweenPointAndSixDofConstraints) {
     MouseApplication app;
-    // The alternation runs over the whole process, across releases and application objects.
-    const bool firstWith6Dof = grabWith6Dof;
+    // The alternation runs over the application's whole run, across releases.
+    const bool firstWith6Dof = app.grabber().getGrabWith6Dof();
     for (int grab = 0; grab < 3; ++grab) {
         SCOPED_TRACE("grab " + std::to_string(grab));
         app.press(kLeft, 320, 240);
-        ASSERT_NE(app.grabConstraint, nullptr);
+        ASSERT_NE(app.grabber().getGrabConstraint(), nullptr);
         const bool expect6Dof = (grab % 2 == 0) == firstWith6Dof;
-        EXPECT_EQ(app.grabConstraint->getConstraintType(),
+        EXPECT_EQ(app.grabber().getGrabConstraint()->getConstraintType(),
                   expect6Dof ? D6_CONSTRAINT_TYPE : POINT2POINT_CONSTRAINT_TYPE);
-        EXPECT_EQ(grabbedBody, app.box);
+        EXPECT_EQ(app.grabber().getGrabbedBody(), app.box);
         EXPECT_EQ(app.box->getActivationState(), DISABLE_DEACTIVATION);
         EXPECT_EQ(app.dynamicsWorld->getNumConstraints(), 1);
         // The ray from the eye at z = -10 meets the box's face at z = -1.
-        EXPECT_NEAR(grabDistance, 9, 1e-4f);
-        EXPECT_NEAR((anchorOf(app.grabConstraint) - btVector3(0, 0, -1)).length(), 0, 1e-4f);
+        EXPECT_NEAR(app.grabber().getGrabDistance(), 9, 1e-4f);
+        EXPECT_NEAR((anchorOf(app.grabber().getGrabConstraint()) - btVector3(0, 0, -1)).length(), 0,
+                    1e-4f);
 
         app.release(kLeft, 320, 240);
-        EXPECT_EQ(app.grabConstraint, nullptr);
-        EXPECT_EQ(grabbedBody, nullptr);
+        EXPECT_EQ(app.grabber().getGrabConstraint(), nullptr);
+        EXPECT_EQ(app.grabber().getGrabbedBody(), nullptr);
         EXPECT_EQ(app.dynamicsWorld->getNumConstraints(), 0);
         EXPECT_EQ(app.box->getActivationState(), ACTIVE_TAG);
         EXPECT_EQ(app.box->getDeactivationTime(), 0);
@@ -94,7 +95,7 @@ TEST(Grab, SuccessiveGrabsAlternateBetweenPointAndSixDofConstraints) {
 
 TEST(Grab, PressesOnStaticBodiesOrEmptySpaceGrabNothing) {
     MouseApplication app;
-    const bool before = grabWith6Dof;
+    const bool before = app.grabber().getGrabWith6Dof();
     struct PressCase {
         const char* what;
         int x, y;
@@ -106,17 +107,18 @@ TEST(Grab, PressesOnStaticBodiesOrEmptySpaceGrabNothing) {
     for (const PressCase& c : cases) {
         SCOPED_TRACE(c.what);
         app.press(kLeft, c.x, c.y);
-        EXPECT_EQ(app.grabConstraint, nullptr);
-        EXPECT_EQ(grabbedBody, nullptr);
+        EXPECT_EQ(app.grabber().getGrabConstraint(), nullptr);
+        EXPECT_EQ(app.grabber().getGrabbedBody(), nullptr);
         EXPECT_EQ(app.dynamicsWorld->getNumConstraints(), 0);
         app.release(kLeft, c.x, c.y);
     }
-    EXPECT_EQ(grabWith6Dof, before) << "a missed grab does not use up a constraint kind";
+    EXPECT_EQ(app.grabber().getGrabWith6Dof(), before)
+        << "a missed grab does not use up a constraint kind";
     // A kinematic body is not grabbed either.
     app.box->setCollisionFlags(app.box->getCollisionFlags() |
                                btCollisionObject::CF_KINEMATIC_OBJECT);
     app.press(kLeft, 320, 240);
-    EXPECT_EQ(app.grabConstraint, nullptr);
+    EXPECT_EQ(app.grabber().getGrabConstraint(), nullptr);
 }
 
 // The framework keeps 4 for ALT or CTRL and or-s in 1 for SHIFT; only the 4 turns a press into
@@ -148,7 +150,7 @@ TEST(Grab, WithAltOrCtrlHeldAPressNeitherGrabsNorShoots) {
         const int bodies = app.dynamicsWorld->getNumCollisionObjects();
         app.press(kLeft, 320, 240);
         EXPECT_EQ(app.camera().getModifierKeys(), c.modifierKeys);
-        EXPECT_EQ(app.grabConstraint != nullptr, c.grabsAndShoots);
+        EXPECT_EQ(app.grabber().getGrabConstraint() != nullptr, c.grabsAndShoots);
         app.press(kRight, 320, 240);
         EXPECT_EQ(app.camera().getModifierKeys(), c.modifierKeys);
         EXPECT_EQ(app.dynamicsWorld->getNumCollisionObjects(), bodies + (c.grabsAndShoots ? 1 : 0));
@@ -172,7 +174,7 @@ TEST(Grab, AnyReleaseClearsEveryButtonAndReleasingWithoutAGrabDoesNothing) {
     glut_session::setOfflineModifiers(0);
     const btVector3 before = app.box->getWorldTransform().getOrigin();
     app.release(kLeft, 320, 240);
-    EXPECT_EQ(app.grabConstraint, nullptr);
+    EXPECT_EQ(app.grabber().getGrabConstraint(), nullptr);
     EXPECT_EQ(app.dynamicsWorld->getNumConstraints(), 0);
     EXPECT_EQ(app.box->getWorldTransform().getOrigin(), before);
 }
@@ -180,29 +182,34 @@ TEST(Grab, AnyReleaseClearsEveryButtonAndReleasingWithoutAGrabDoesNothing) {
 TEST(Grab, APressWhileHoldingReplacesTheGrabInsteadOfLeavingOneBehind) {
     MouseApplication app;
     app.press(kLeft, 320, 240);
-    ASSERT_NE(app.grabConstraint, nullptr);
+    ASSERT_NE(app.grabber().getGrabConstraint(), nullptr);
     // A release that never arrived (the pointer left the window with the button down).
     app.press(kLeft, 330, 250);
     EXPECT_EQ(app.dynamicsWorld->getNumConstraints(), 1);
-    EXPECT_EQ(app.dynamicsWorld->getConstraint(0), app.grabConstraint);
+    EXPECT_EQ(app.dynamicsWorld->getConstraint(0), app.grabber().getGrabConstraint());
     app.release(kLeft, 330, 250);
     EXPECT_EQ(app.dynamicsWorld->getNumConstraints(), 0);
 }
 
 TEST(Drag, TheHeldPointFollowsThePointerAtTheGrabDistance) {
     for (int kind = 0; kind < 2; ++kind) {
-        SCOPED_TRACE(grabWith6Dof ? "six-dof grab" : "point-to-point grab");
-        const bool with6Dof = grabWith6Dof;
         MouseApplication app;
+        // Grabs alternate their kind: the second pass lets one grab go by first.
+        for (int before = 0; before < kind; ++before) {
+            app.press(kLeft, 320, 240);
+            app.release(kLeft, 320, 240);
+        }
+        const bool with6Dof = app.grabber().getGrabWith6Dof();
+        SCOPED_TRACE(with6Dof ? "six-dof grab" : "point-to-point grab");
         app.press(kLeft, 320, 240);
-        ASSERT_NE(app.grabConstraint, nullptr);
+        ASSERT_NE(app.grabber().getGrabConstraint(), nullptr);
         const btVector3 localPick =
             app.box->getCenterOfMassTransform().inverse() * btVector3(0, 0, -1);
 
         app.onMouseMotion(400, 300);
         const btVector3 towardPixel =
             (app.camera().rayToPixel(400, 300) - app.camera().getCameraPosition()).normalized();
-        const btVector3 anchor = anchorOf(app.grabConstraint);
+        const btVector3 anchor = anchorOf(app.grabber().getGrabConstraint());
         EXPECT_NEAR((anchor - (app.camera().getCameraPosition() + towardPixel * 9)).length(), 0,
                     1e-4f);
         EXPECT_EQ(app.camera().getMouseX(), 400);
@@ -228,14 +235,15 @@ TEST(Drag, OrthographicGrabsStartTheRayInFrontAndKeepTheAnchorDepth) {
     // In this projection the window's right is +x; pixel (340, 240) is over x = 10 * 20 / 240.
     const float worldX = 10.f * 20 / 240;
     app.press(kLeft, 340, 240);
-    ASSERT_NE(app.grabConstraint, nullptr);
-    EXPECT_NEAR(grabDistance, 100 - 1, 1e-3f) << "from z = -100 to the box face at z = -1";
-    const btVector3 anchor = anchorOf(app.grabConstraint);
+    ASSERT_NE(app.grabber().getGrabConstraint(), nullptr);
+    EXPECT_NEAR(app.grabber().getGrabDistance(), 100 - 1, 1e-3f)
+        << "from z = -100 to the box face at z = -1";
+    const btVector3 anchor = anchorOf(app.grabber().getGrabConstraint());
     EXPECT_NEAR(anchor.x(), worldX, 1e-4f);
     EXPECT_NEAR(anchor.z(), -1, 1e-4f);
 
     app.onMouseMotion(320, 120);
-    const btVector3 moved = anchorOf(app.grabConstraint);
+    const btVector3 moved = anchorOf(app.grabber().getGrabConstraint());
     EXPECT_NEAR(moved.x(), 0, 1e-4f);
     EXPECT_NEAR(moved.y(), 5, 1e-4f);
     EXPECT_NEAR(moved.z(), -1, 1e-4f);

@@ -192,7 +192,7 @@ TEST_F(CachedGeometry, AShotBoxThatChangesSizeIsDrawnAtItsNewSize) {
     lookAtTheScene();
     scene.stage.shadowsEnabled = false;
     const Picture before = frame(false);
-    scene.stage.shotShape->setLocalScaling(btVector3(1, 2, 3));
+    scene.stage.grabber().getShotShape()->setLocalScaling(btVector3(1, 2, 3));
     const Picture cached = frame(false);
     EXPECT_GT(differingBytes(cached, before), 100) << "the boxes have grown";
     const Difference d = compare(cached, frame(true));

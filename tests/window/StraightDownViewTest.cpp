@@ -109,7 +109,8 @@ TEST(StraightDownView, FourteenTiltStepsLookStraightDownOntoTheFigureAndTheMouse
 
     // A left press there grabs a body of the figure.
     stage.onMouseButton(0, 0, px, py);
-    EXPECT_EQ(grabbedBody, figure.bodies[LeftUpperArm]) << "pixel " << px << "," << py;
+    EXPECT_EQ(stage.grabber().getGrabbedBody(), figure.bodies[LeftUpperArm])
+        << "pixel " << px << "," << py;
     stage.onMouseButton(0, 1, px, py);
 
     // A right press there shoots a box that hits the figure.
