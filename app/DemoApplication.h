@@ -19,7 +19,11 @@ class ProfileIterator;
 // The framework base: camera, input, stepping, picking, shooting and rendering of one physics
 // world. The program binds exactly one object of a derived class to GLUT (see GlutBinding.h).
 // Its parts hold the state of the camera (OrbitCamera), of the mouse's grab and shots (Grabber)
-// and of the debug-draw mode (DebugKeys); its operations hand the events on to them.
+// and of the debug-draw mode (DebugKeys); its operations hand the events on to them, and the parts
+// call nothing back. The only calls that come back up are those of the class tree itself: this
+// class reaches its derived classes through the virtual operations they override (stepAndRender,
+// resetScene, readModifiers, ...) and they call its base versions and createRigidBody, so this
+// file and the stage's files (scene/) call each other by design.
 class DemoApplication {
 public:
     // Broadphase capacity of the world: the sweep-and-prune broadphase is asked for this many
