@@ -1,13 +1,21 @@
+// The framework base's own work: its lifetime, the ASCII keys, the mouse events handed on to the
+// camera and the grabber, the camera steps, body creation, the reset, the frame and the dump.
+
 #include "app/DemoApplication.h"
 
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdio>
 
+#include "app/GlutSession.h"
+#include "app/InputCodes.h"
 #include "app/LibraryDefaults.h"
+#include "app/ProfileLines.h"
 #include "app/Profiler.h"
 #include "app/WorldDump.h"
+#include "render/FrameRenderer.h"
 #include "render/GL_ShapeDrawer.h"
+#include "render/ProfileOverlay.h"
 
 // Statistics counter of the physics library; the other two counters that older versions also
 // kept (GJK and deep-penetration checks) no longer exist.
@@ -22,49 +30,21 @@ DemoApplication::DemoApplication() {
     shadowsEnabled = false;
 }
 
+void DemoApplication::releaseGrab() {
+    mouseGrabber.release(dynamicsWorld);
+}
+
 DemoApplication::~DemoApplication() {
     delete profileIterator;
-    delete shotShape;
     delete shapeDrawer;
 }
 
-void DemoApplication::runIdleFrame() {
-    if (!idle) {
-        stepAndRender();
-    } else {
-        onDisplay();
-    }
+void DemoApplication::initGraphics() {
+    initGraphicsState();
 }
 
-void DemoApplication::setViewDistance(float distance) {
-    viewDistance = distance;
-}
-
-btRigidBody* DemoApplication::createRigidBody(float mass, const btTransform& startTransform,
-                                              btCollisionShape* shape) {
-    btVector3 localInertia(0, 0, 0);
-    if (mass != 0.f)
-        shape->calculateLocalInertia(mass, localInertia);
-    auto* motionState = new btDefaultMotionState(startTransform);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, motionState, shape, localInertia);
-    auto* body = new btRigidBody(info);
-    useDesignBodyDefaults(*body);
-    body->setContactProcessingThreshold(contactThreshold);
-    dynamicsWorld->addRigidBody(body);
-    return body;
-}
-
-bool DemoApplication::hasRoomForBodies(int count, const char* action) const {
-    if (dynamicsWorld == nullptr)
-        return false;
-    const int present = dynamicsWorld->getNumCollisionObjects();
-    const int capacity = kMaxBodies;
-    if (present + count <= capacity)
-        return true;
-    std::fprintf(stderr,
-                 "joint6dof: %s: the world is full (%d of %d bodies), no room for %d more\n",
-                 action, present, capacity, count);
-    return false;
+void DemoApplication::placeCamera() {
+    orbitCamera.place();
 }
 
 void DemoApplication::resetScene() {
@@ -105,9 +85,277 @@ void DemoApplication::resetScene() {
     dynamicsWorld->getConstraintSolver()->reset();
 }
 
-void DemoApplication::copyDebugModeToDrawer() {
-    if (dynamicsWorld != nullptr && dynamicsWorld->getDebugDrawer() != nullptr)
-        dynamicsWorld->getDebugDrawer()->setDebugMode(debugMode);
+void DemoApplication::setShotShape() {
+    mouseGrabber.setShotShape();
+}
+
+void DemoApplication::fireBox(const btVector3& destination) {
+    if (dynamicsWorld == nullptr)
+        return;
+    if (!hasRoomForBodies(1, "shot"))
+        return;
+    setShotShape();
+
+    const btVector3& eye = orbitCamera.getCameraPosition();
+    btTransform start;
+    start.setIdentity();
+    start.setOrigin(eye);
+    btRigidBody* body = createRigidBody(1.0f, start, mouseGrabber.getShotShape());
+    mouseGrabber.launchShot(*body, eye, destination);
+}
+
+void DemoApplication::onKey(unsigned char key, int x, int y) {
+    // The number keys walk the profiler tree shown by the overlay.
+    if (key >= '1' && key <= '9')
+        profileIterator->Enter_Child(key - '1');
+    if (key == '0')
+        profileIterator->Enter_Parent();
+
+    // The debug-draw keys toggle their bits (DebugKeys); none of them is among the keys below.
+    debugKeyTable.toggle(key);
+    switch (key) {
+        case 'q':
+            glut_session::leaveMainLoop();
+            break;
+        case 'l':
+            turnLeft();
+            break;
+        case 'r':
+            turnRight();
+            break;
+        case 'f':
+            tiltUp();
+            break;
+        case 'b':
+            tiltDown();
+            break;
+        case 'z':
+            zoomIn();
+            break;
+        case 'x':
+            zoomOut();
+            break;
+        case 'o':
+            orbitCamera.toggleOrthographic();
+            break;
+        case 'i':
+            idle = !idle;
+            break;
+        case 'g':
+            shadowsEnabled = !shadowsEnabled;
+            break;
+        case 'u':
+            shapeDrawer->setTextureEnabled(!shapeDrawer->isTextureEnabled());
+            break;
+        case 's':
+            stepAndRender();
+            break;
+        case ' ':
+            resetScene();
+            break;
+        case '.':
+            fireBox(orbitCamera.rayToPixel(x, y));
+            break;
+        case '+':
+            mouseGrabber.changeShotSpeed(10);
+            break;
+        case '-':
+            mouseGrabber.changeShotSpeed(-10);
+            break;
+        case '=':
+            dumpWorld(kWorldDumpFile);
+            break;
+        default:
+            break;
+    }
+
+    // After every key, mapped or not: the only place where the drawer learns the mode.
+    debugKeyTable.copyDebugModeToDrawer(dynamicsWorld);
+}
+
+void DemoApplication::onKeyUp(unsigned char, int, int) {}
+void DemoApplication::onSpecialKey(int, int, int) {}
+void DemoApplication::onSpecialKeyUp(int, int, int) {}
+
+void DemoApplication::onReshape(int width, int height) {
+    orbitCamera.setScreenSize(width, height);
+    resizeFrame(width, height);
+    placeCamera();
+}
+
+void DemoApplication::onMouseButton(int button, int state, int x, int y) {
+    const bool pressed = state == input::kPressed;
+    orbitCamera.recordButton(button, pressed, x, y);
+    readModifiers();
+    if (orbitCamera.followsMouse() && pressed)
+        return;
+
+    const btVector3 rayTo = orbitCamera.rayToPixel(x, y);
+    switch (button) {
+        case input::kRightButton:
+            if (pressed)
+                fireBox(rayTo);
+            break;
+        case input::kLeftButton:
+            if (!pressed) {
+                releaseGrab();
+                break;
+            }
+            if (dynamicsWorld == nullptr)
+                break;
+            // A press while a grab is held (a lost release) drops the old one first, so that no
+            // grab constraint is left behind in the world.
+            releaseGrab();
+            mouseGrabber.grab(*dynamicsWorld, orbitCamera, rayTo);
+            break;
+        case input::kMiddleButton:
+        default:
+            break;
+    }
+}
+
+void DemoApplication::onMouseMotion(int x, int y) {
+    mouseGrabber.dragTo(orbitCamera, x, y);
+    orbitCamera.dragTo(x, y);
+    placeCamera();
+}
+
+void DemoApplication::onDisplay() {}
+
+void DemoApplication::renderFrame() {
+    initGraphics();
+    placeCamera();
+
+    if (dynamicsWorld != nullptr) {
+        drawScene(frameScene());
+
+        int x = 10;
+        int y = 20;
+        beginTextOverlay();
+        // Until the first reshape (and at a zero height) there is no pixel space to print in.
+        const int width = orbitCamera.getScreenWidth();
+        const int height = orbitCamera.getScreenHeight();
+        const bool sized = width > 0 && height > 0;
+        if (!(debugKeyTable.getDebugMode() & btIDebugDraw::DBG_NoHelpText) && sized) {
+            beginOverlayProjection(width, height);
+            drawProfileOverlay(x, y, 20);
+            endOverlayProjection();
+            placeCamera();
+        }
+        endTextOverlay();
+    }
+
+    placeCamera();
+}
+
+void DemoApplication::runIdleFrame() {
+    if (!idle) {
+        stepAndRender();
+    } else {
+        onDisplay();
+    }
+}
+
+void DemoApplication::setViewDistance(float distance) {
+    orbitCamera.setViewDistance(distance);
+}
+
+btRigidBody* DemoApplication::createRigidBody(float mass, const btTransform& startTransform,
+                                              btCollisionShape* shape) {
+    btVector3 localInertia(0, 0, 0);
+    if (mass != 0.f)
+        shape->calculateLocalInertia(mass, localInertia);
+    auto* motionState = new btDefaultMotionState(startTransform);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, motionState, shape, localInertia);
+    auto* body = new btRigidBody(info);
+    useDesignBodyDefaults(*body);
+    body->setContactProcessingThreshold(contactThreshold);
+    dynamicsWorld->addRigidBody(body);
+    return body;
+}
+
+bool DemoApplication::hasRoomForBodies(int count, const char* action) const {
+    if (dynamicsWorld == nullptr)
+        return false;
+    const int present = dynamicsWorld->getNumCollisionObjects();
+    const int capacity = kMaxBodies;
+    if (present + count <= capacity)
+        return true;
+    std::fprintf(stderr,
+                 "joint6dof: %s: the world is full (%d of %d bodies), no room for %d more\n",
+                 action, present, capacity, count);
+    return false;
+}
+
+void DemoApplication::turnLeft() {
+    orbitCamera.turnLeft();
+    placeCamera();
+}
+
+void DemoApplication::turnRight() {
+    orbitCamera.turnRight();
+    placeCamera();
+}
+
+void DemoApplication::tiltUp() {
+    orbitCamera.tiltUp();
+    placeCamera();
+}
+
+void DemoApplication::tiltDown() {
+    orbitCamera.tiltDown();
+    placeCamera();
+}
+
+void DemoApplication::zoomIn() {
+    orbitCamera.zoomIn();
+    placeCamera();
+    orbitCamera.raiseDistanceToFloor();
+}
+
+void DemoApplication::zoomOut() {
+    orbitCamera.zoomOut();
+    placeCamera();
+}
+
+void DemoApplication::handleSpecialKey(int key, int, int) {
+    switch (key) {
+        case input::kKeyUp:
+            tiltUp();
+            break;
+        case input::kKeyDown:
+            tiltDown();
+            break;
+        case input::kKeyPageUp:
+            zoomIn();
+            break;
+        case input::kKeyPageDown:
+            zoomOut();
+            break;
+        default:
+            break;
+    }
+    glut_session::postRedisplay();
+}
+
+FrameScene DemoApplication::frameScene() const {
+    FrameScene scene;
+    scene.world = dynamicsWorld;
+    scene.shapeDrawer = shapeDrawer;
+    scene.debugMode = debugKeyTable.getDebugMode();
+    scene.shadowsEnabled = shadowsEnabled;
+    scene.sunDirection = sunDirection;
+    scene.shadowPasses = shadowPasses;
+    scene.cutShadowVolumes = cutShadowVolumes;
+    return scene;
+}
+
+void DemoApplication::drawProfileOverlay(int& x, int& y, int lineStep) {
+    // While the tree is frozen (a frame drawn without a step) its time stands still with it.
+    const double timeSinceResetMs = ProfileManager::timeSinceResetMs();
+    const int frames = ProfileManager::frameCountSinceReset();
+    drawOverlayLines(x, y, lineStep,
+                     profileOverlayLines(*profileIterator, timeSinceResetMs, frames));
 }
 
 bool DemoApplication::dumpWorld(const char* path) const {
@@ -120,8 +368,3 @@ bool DemoApplication::dumpWorld(const char* path) const {
                  error.c_str());
     return false;
 }
-
-void DemoApplication::onKeyUp(unsigned char, int, int) {}
-void DemoApplication::onSpecialKey(int, int, int) {}
-void DemoApplication::onSpecialKeyUp(int, int, int) {}
-void DemoApplication::onDisplay() {}

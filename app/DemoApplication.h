@@ -1,21 +1,29 @@
-// DemoApplication, the framework base class, with the grab state it shares with picking.
+// DemoApplication, the framework base class.
 #pragma once
 
 #include <LinearMath/btQuickprof.h>
 #include <LinearMath/btVector3.h>
 
+#include "app/DebugKeys.h"
+#include "app/Grabber.h"
+#include "app/OrbitCamera.h"
 #include "render/FrameRenderer.h"
 
 class btCollisionShape;
 class btDynamicsWorld;
 class btRigidBody;
 class btTransform;
-class btTypedConstraint;
 class GL_ShapeDrawer;
 class ProfileIterator;
 
 // The framework base: camera, input, stepping, picking, shooting and rendering of one physics
 // world. The program binds exactly one object of a derived class to GLUT (see GlutBinding.h).
+// Its parts hold the state of the camera (OrbitCamera), of the mouse's grab and shots (Grabber)
+// and of the debug-draw mode (DebugKeys); its operations hand the events on to them, and the parts
+// call nothing back. The only calls that come back up are those of the class tree itself: this
+// class reaches its derived classes through the virtual operations they override (stepAndRender,
+// resetScene, readModifiers, ...) and they call its base versions and createRigidBody, so this
+// file and the stage's files (scene/) call each other by design.
 class DemoApplication {
 public:
     // Broadphase capacity of the world: the sweep-and-prune broadphase is asked for this many
@@ -25,9 +33,7 @@ public:
 
     DemoApplication();
 
-    // Virtual operations, in their fixed slot order. Their homes, by concern: the frame
-    // (initGraphics, onReshape, renderFrame) in Frame.cpp, the camera in Camera.cpp, the ASCII
-    // keys in AsciiKeys.cpp, picking and shooting in Picking.cpp, the rest in DemoApplication.cpp.
+    // Virtual operations, in their fixed slot order.
     virtual void releaseGrab();
     virtual ~DemoApplication();
     virtual void setupPhysics() = 0;
@@ -60,12 +66,7 @@ public:
     // naming `action` on standard error and returns false; the caller then adds nothing.
     bool hasRoomForBodies(int count, const char* action) const;
 
-    // Hands debugMode to the world's debug drawer, if there is one; the framework's onKey does it
-    // after every key, and nothing else tells the drawer.
-    void copyDebugModeToDrawer();
-
-    // Camera.
-    btVector3 rayToPixel(int x, int y) const;
+    // The camera steps; each places the camera afterwards (through placeCamera).
     void turnLeft();
     void turnRight();
     void tiltUp();
@@ -74,7 +75,7 @@ public:
     void zoomOut();
     void handleSpecialKey(int key, int x, int y);
 
-    // The frame (app/Frame.cpp; render/ draws it). What a frame draws, from the fields below.
+    // What a frame draws (render/ draws it), from the fields below and the debug-draw mode.
     FrameScene frameScene() const;
     // The profiler's current level as text from (x, y) down, lineStep pixels a line.
     void drawProfileOverlay(int& x, int& y, int lineStep);
@@ -86,27 +87,6 @@ public:
     ProfileIterator* profileIterator = nullptr;
     btClock stepClock;
     btDynamicsWorld* dynamicsWorld = nullptr;
-    btTypedConstraint* grabConstraint = nullptr;
-    btCollisionShape* shotShape = nullptr;
-    float viewDistance = 15.0f;
-    int debugMode = 0;
-    float elevation = 20.0f;
-    float azimuth = 0.0f;
-    btVector3 cameraPosition{0, 0, 0};
-    btVector3 cameraTarget{0, 0, 0};
-    int mouseX = 0;
-    int mouseY = 0;
-    int mouseButtons = 0;  // input::buttonBit of each button held
-    int modifierKeys = 0;  // input::kMouseAltOrCtrl and kMouseShift, as readModifiers found them
-    btVector3 cameraUp{0, 1, 0};
-    int forwardAxis = 2;
-    float zoomStep = 0.4f;
-    int screenWidth = 0;
-    int screenHeight = 0;
-    float nearPlane = 1.0f;
-    float farPlane = 10000.0f;
-    int orthographic = 0;
-    float shotSpeed = 40.0f;
     bool idle = false;
     GL_ShapeDrawer* shapeDrawer = nullptr;
     bool shadowsEnabled = false;
@@ -116,11 +96,19 @@ public:
     bool cutShadowVolumes = true;
     float contactThreshold = 1e18f;
 
+    // The parts.
+    OrbitCamera& camera() { return orbitCamera; }
+    const OrbitCamera& camera() const { return orbitCamera; }
+    Grabber& grabber() { return mouseGrabber; }
+    const Grabber& grabber() const { return mouseGrabber; }
+    DebugKeys& debugKeys() { return debugKeyTable; }
+    const DebugKeys& debugKeys() const { return debugKeyTable; }
+
     DemoApplication(const DemoApplication&) = delete;
     DemoApplication& operator=(const DemoApplication&) = delete;
-};
 
-// The grab state shared by all application objects (the program has one).
-extern btRigidBody* grabbedBody;
-extern bool grabWith6Dof;
-extern float grabDistance;
+private:
+    OrbitCamera orbitCamera;
+    Grabber mouseGrabber;
+    DebugKeys debugKeyTable;
+};

@@ -9,11 +9,12 @@ void GlutDemoApplication::swapFrame() {
 
 void GlutDemoApplication::readModifiers() {
     const int held = glut_session::modifiers();
-    modifierKeys = 0;
+    int modifierKeys = 0;
     if (held & input::kAlt)
         modifierKeys |= input::kMouseAltOrCtrl;
     if (held & input::kCtrl)
         modifierKeys |= input::kMouseAltOrCtrl;
     if (held & input::kShift)
         modifierKeys |= input::kMouseShift;
+    camera().setModifierKeys(modifierKeys);
 }

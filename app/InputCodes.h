@@ -23,7 +23,7 @@ constexpr int kShift = 1;
 constexpr int kCtrl = 2;
 constexpr int kAlt = 4;
 
-// The mouse's modifier set (the application's `modifierKeys`), where ALT and CTRL are one.
+// The mouse's modifier set (OrbitCamera's `modifierKeys`), where ALT and CTRL are one.
 constexpr int kMouseShift = 1;
 constexpr int kMouseAltOrCtrl = 4;  // a drag moves the camera instead of grabbing
 
@@ -34,7 +34,7 @@ constexpr int kRightButton = 2;
 constexpr int kWheelUpButton = 3;
 constexpr int kPressed = 0;
 
-// The bit of a button in the application's `mouseButtons`.
+// The bit of a button in OrbitCamera's `mouseButtons`.
 constexpr int buttonBit(int button) {
     return 1 << button;
 }

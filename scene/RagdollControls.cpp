@@ -43,7 +43,7 @@ float headingInDegrees(const RagDoll& figure) {
 void RagdollStage::placeCamera() {
     float heading = 0;
     if (const RagDoll* figure = activeFigure()) {
-        cameraTarget = figure->bodies[Spine]->getWorldTransform().getOrigin();
+        camera().setCameraTarget(figure->bodies[Spine]->getWorldTransform().getOrigin());
         if (headacheMode)
             heading = headingInDegrees(*figure);
     }
@@ -53,7 +53,7 @@ void RagdollStage::placeCamera() {
     } else if (yaw >= 360) {
         yaw -= 360;
     }
-    azimuth = float(yaw);
+    camera().setAzimuth(float(yaw));
     DemoApplication::placeCamera();
 }
 
@@ -133,15 +133,17 @@ void RagdollStage::onSpecialKeyUp(int key, int, int) {
             if (!(held & input::kShift))
                 playAnimation(StandUp);
             break;
-        case kKeyHome:
+        case kKeyHome: {
             headacheMode = !headacheMode;
             // Either way the camera keeps the yaw it has now.
+            const float azimuth = camera().getAzimuth();
             if (headacheMode) {
                 yawOffset = float(double(azimuth) - double(headingInDegrees(*figure)));
             } else {
                 yawOffset = azimuth;
             }
             break;
+        }
         case kKeyEnd:
             activeRagdoll += 1;
             if (activeRagdoll >= ragdolls.size())

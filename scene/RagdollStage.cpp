@@ -48,7 +48,7 @@ void RagdollStage::setupPhysics() {
 
     dynamicsWorld->setGravity(btVector3(0, -30, 0));
     dynamicsWorld->setDebugDrawer(&sceneDebugDrawer);
-    debugMode |= btIDebugDraw::DBG_DrawConstraints | btIDebugDraw::DBG_DrawConstraintLimits;
+    debugKeys().turnOn(btIDebugDraw::DBG_DrawConstraints | btIDebugDraw::DBG_DrawConstraintLimits);
 
     btRigidBody* ground =
         createRigidBody(0, placedAt(btVector3(0, -10, 0)), new btBoxShape(btVector3(200, 10, 200)));

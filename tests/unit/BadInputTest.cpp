@@ -44,14 +44,16 @@ bool isFinite(const btVector3& v) {
 }
 
 ::testing::AssertionResult cameraIsFinite(const DemoApplication& app) {
-    if (std::isfinite(app.azimuth) && std::isfinite(app.elevation) &&
-        std::isfinite(app.viewDistance) && isFinite(app.cameraTarget) &&
-        isFinite(app.cameraPosition))
+    if (std::isfinite(app.camera().getAzimuth()) && std::isfinite(app.camera().getElevation()) &&
+        std::isfinite(app.camera().getViewDistance()) && isFinite(app.camera().getCameraTarget()) &&
+        isFinite(app.camera().getCameraPosition()))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << "camera: azimuth " << app.azimuth << ", elevation " << app.elevation << ", distance "
-           << app.viewDistance << ", eye (" << app.cameraPosition.x() << ", "
-           << app.cameraPosition.y() << ", " << app.cameraPosition.z() << ")";
+           << "camera: azimuth " << app.camera().getAzimuth() << ", elevation "
+           << app.camera().getElevation() << ", distance " << app.camera().getViewDistance()
+           << ", eye (" << app.camera().getCameraPosition().x() << ", "
+           << app.camera().getCameraPosition().y() << ", " << app.camera().getCameraPosition().z()
+           << ")";
 }
 
 // The farthest apart two parts of one figure are.
@@ -70,8 +72,7 @@ protected:
     BadInput() {
         // The window's size as the first reshape gives it; no GL context is needed for the
         // camera and the keys.
-        scene.stage.screenWidth = 640;
-        scene.stage.screenHeight = 480;
+        scene.stage.camera().setScreenSize(640, 480);
     }
     ~BadInput() override { glut_session::setOfflineModifiers(0); }
 
@@ -158,15 +159,15 @@ TEST_F(BadInput, MouseButtonsAboveTwoAreOnlyRecordedWhenTheyFit) {
         app.onMouseButton(0, 1, 320, 240);
         app.onMouseButton(button, 0, 320, 240);
         app.onMouseButton(button, 1, 320, 240);
-        EXPECT_EQ(app.mouseButtons, 0) << "after button " << button << " went up";
+        EXPECT_EQ(app.camera().getMouseButtons(), 0) << "after button " << button << " went up";
     }
     // A button whose bit does not fit in the set must not land on another button's bit.
     for (int button : {31, 32, 33, 35, 64, 100, 254}) {
         app.onMouseButton(0, 1, 320, 240);
         app.onMouseButton(1, 0, 320, 240);  // middle, bit 2
         app.onMouseButton(button, 0, 320, 240);
-        EXPECT_EQ(app.mouseButtons & ~(1 << 1), 0)
-            << "button " << button << " set the bits " << app.mouseButtons;
+        EXPECT_EQ(app.camera().getMouseButtons() & ~(1 << 1), 0)
+            << "button " << button << " set the bits " << app.camera().getMouseButtons();
     }
     app.onMouseButton(0, 1, 320, 240);
     runOn();
@@ -189,7 +190,7 @@ TEST_F(BadInput, DragsAndCameraDragsFarOutsideTheWindow) {
             app.onMouseMotion(x, y);
         app.onMouseButton(0, 1, -32768, 32767);
     }
-    EXPECT_EQ(app.grabConstraint, nullptr);
+    EXPECT_EQ(app.grabber().getGrabConstraint(), nullptr);
     runOn();
 }
 
@@ -201,28 +202,26 @@ TEST_F(BadInput, TinyWindowsAndSteepCamerasGiveFiniteRaysAndShots) {
     const Size sizes[] = {{1, 1},   {1, 2},   {2, 1},   {640, 1},
                           {1, 480}, {640, 0}, {0, 480}, {32767, 1}};
     for (int orthographic : {0, 1}) {
-        app.orthographic = orthographic;
+        app.camera().setOrthographic(orthographic);
         for (float elevation : {0.f, 45.f, 89.99f, 90.f, 180.f, 270.f, 359.f}) {
             for (const Size& size : sizes) {
-                app.screenWidth = size.width;
-                app.screenHeight = size.height;
-                app.elevation = elevation;
+                app.camera().setScreenSize(size.width, size.height);
+                app.camera().setElevation(elevation);
                 app.placeCamera();
                 for (const auto& [x, y] : kPositions) {
-                    const btVector3 ray = app.rayToPixel(x, y);
+                    const btVector3 ray = app.camera().rayToPixel(x, y);
                     ASSERT_TRUE(isFinite(ray)) << "window " << size.width << " x " << size.height
                                                << ", elevation " << elevation << ", pixel (" << x
                                                << ", " << y << "), orthographic " << orthographic;
                 }
             }
             // Shots from the last of those cameras.
-            app.fireBox(app.rayToPixel(0, 0));
+            app.fireBox(app.camera().rayToPixel(0, 0));
             app.onKey('.', 320, 240);
         }
     }
-    app.screenWidth = 640;
-    app.screenHeight = 480;
-    app.elevation = 20;
+    app.camera().setScreenSize(640, 480);
+    app.camera().setElevation(20);
     runOn();
 }
 

@@ -19,14 +19,11 @@ void expectNear(const btVector3& actual, const btVector3& expected, float tolera
 // The framework's camera on its own, recording the view distance of every placement.
 class CameraApplication : public GlutDemoApplication {
 public:
-    CameraApplication() {
-        screenWidth = 640;
-        screenHeight = 480;
-    }
+    CameraApplication() { camera().setScreenSize(640, 480); }
     void setupPhysics() override {}
     void stepAndRender() override {}
     void placeCamera() override {
-        placedDistances.push_back(viewDistance);
+        placedDistances.push_back(camera().getViewDistance());
         DemoApplication::placeCamera();
     }
     std::vector<float> placedDistances;
@@ -74,23 +71,23 @@ TEST(OrbitEye, SitsAtTheDistanceFromTheTargetTurnedByAzimuthAndElevation) {
 
 TEST(CameraSteps, ZoomInMayGoBelowTheFloorForOnePlacementOnly) {
     CameraApplication app;
-    app.viewDistance = 0.3f;
+    app.camera().setViewDistance(0.3f);
     app.zoomIn();
     ASSERT_EQ(app.placedDistances.size(), 1u);
     EXPECT_NEAR(app.placedDistances[0], -0.1f, 1e-6f);
-    EXPECT_FLOAT_EQ(app.viewDistance, 0.1f);
+    EXPECT_FLOAT_EQ(app.camera().getViewDistance(), 0.1f);
     app.zoomIn();
-    EXPECT_FLOAT_EQ(app.viewDistance, 0.1f);
+    EXPECT_FLOAT_EQ(app.camera().getViewDistance(), 0.1f);
 
     // Zooming out has no upper limit.
-    app.viewDistance = 9999.8f;
+    app.camera().setViewDistance(9999.8f);
     app.zoomOut();
-    EXPECT_NEAR(app.viewDistance, 10000.2f, 1e-3f);
+    EXPECT_NEAR(app.camera().getViewDistance(), 10000.2f, 1e-3f);
 }
 
 TEST(CameraSteps, TiltUpWrapsAtAFullTurnInsteadOfStopping) {
     CameraApplication app;
-    ASSERT_FLOAT_EQ(app.elevation, 20);
+    ASSERT_FLOAT_EQ(app.camera().getElevation(), 20);
     struct Mark {
         int step;
         float elevation;
@@ -102,7 +99,8 @@ TEST(CameraSteps, TiltUpWrapsAtAFullTurnInsteadOfStopping) {
             app.tiltUp();
             ++done;
         }
-        EXPECT_FLOAT_EQ(app.elevation, mark.elevation) << "after " << mark.step << " steps";
+        EXPECT_FLOAT_EQ(app.camera().getElevation(), mark.elevation)
+            << "after " << mark.step << " steps";
     }
     EXPECT_EQ(app.placedDistances.size(), 72u) << "every step places the camera";
 }
@@ -127,9 +125,13 @@ TEST(CameraSteps, TurnsAndTiltsWrapIntoAFullTurn) {
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.what);
         CameraApplication app;
-        float& field = c.onAzimuth ? app.azimuth : app.elevation;
-        field = c.start;
+        OrbitCamera& camera = app.camera();
+        if (c.onAzimuth)
+            camera.setAzimuth(c.start);
+        else
+            camera.setElevation(c.start);
         (app.*c.step)();
+        const float field = c.onAzimuth ? camera.getAzimuth() : camera.getElevation();
         EXPECT_FLOAT_EQ(field, c.expected);
         EXPECT_EQ(app.placedDistances.size(), 1u);
     }
@@ -150,19 +152,19 @@ TEST(CameraSteps, SpecialKeysTiltAndZoomOnly) {
         SCOPED_TRACE("key " + std::to_string(c.key));
         CameraApplication app;
         app.handleSpecialKey(c.key, 0, 0);
-        EXPECT_NEAR(app.elevation - 20.f, c.elevationChange, 1e-5f);
-        EXPECT_NEAR(app.viewDistance - 15.f, c.distanceChange, 1e-5f);
-        EXPECT_FLOAT_EQ(app.azimuth, 0);
+        EXPECT_NEAR(app.camera().getElevation() - 20.f, c.elevationChange, 1e-5f);
+        EXPECT_NEAR(app.camera().getViewDistance() - 15.f, c.distanceChange, 1e-5f);
+        EXPECT_FLOAT_EQ(app.camera().getAzimuth(), 0);
     }
 }
 
 TEST(RayToPixel, PerspectiveRaysSpanANinetyDegreeVerticalField) {
     CameraApplication app;
-    app.cameraTarget = btVector3(2, 1, 0);
-    app.viewDistance = 10;
-    app.elevation = 0;
+    app.camera().setCameraTarget(btVector3(2, 1, 0));
+    app.camera().setViewDistance(10);
+    app.camera().setElevation(0);
     app.placeCamera();
-    const btVector3 eye = app.cameraPosition;
+    const btVector3 eye = app.camera().getCameraPosition();
     expectNear(eye, btVector3(2, 1, -10), 1e-4f);
 
     // Looking along +z with y up, the window's right is -x. The window is 640 x 480.
@@ -180,7 +182,7 @@ TEST(RayToPixel, PerspectiveRaysSpanANinetyDegreeVerticalField) {
     };
     for (const PixelCase& c : cases) {
         SCOPED_TRACE("pixel " + std::to_string(c.x) + "," + std::to_string(c.y));
-        expectNear(app.rayToPixel(c.x, c.y) - eye, c.offset, 0.05f);
+        expectNear(app.camera().rayToPixel(c.x, c.y) - eye, c.offset, 0.05f);
     }
 }
 
@@ -190,21 +192,23 @@ TEST(RayToPixel, TheWindowCentreLiesFarAlongTheViewDirectionFromAnyView) {
         for (float elevation : {-60.f, 0.f, 20.f, 75.f}) {
             SCOPED_TRACE("azimuth " + std::to_string(azimuth) + " elevation " +
                          std::to_string(elevation));
-            app.azimuth = azimuth;
-            app.elevation = elevation;
-            app.cameraTarget = btVector3(-3, 4, 8);
+            app.camera().setAzimuth(azimuth);
+            app.camera().setElevation(elevation);
+            app.camera().setCameraTarget(btVector3(-3, 4, 8));
             app.placeCamera();
-            const btVector3 direction = (app.cameraTarget - app.cameraPosition).normalized();
-            expectNear(app.rayToPixel(320, 240), app.cameraPosition + direction * 10000, 0.05f);
+            const btVector3 direction =
+                (app.camera().getCameraTarget() - app.camera().getCameraPosition()).normalized();
+            expectNear(app.camera().rayToPixel(320, 240),
+                       app.camera().getCameraPosition() + direction * 10000, 0.05f);
         }
     }
 }
 
 TEST(RayToPixel, OrthographicPixelsMapOntoTheTargetPlane) {
     CameraApplication app;
-    app.orthographic = 1;
-    app.viewDistance = 10;
-    app.cameraTarget = btVector3(3, 4, 5);
+    app.camera().setOrthographic(1);
+    app.camera().setViewDistance(10);
+    app.camera().setCameraTarget(btVector3(3, 4, 5));
     app.placeCamera();
     const float halfWidth = 10 * 640.f / 480.f;
     struct PixelCase {
@@ -217,10 +221,11 @@ TEST(RayToPixel, OrthographicPixelsMapOntoTheTargetPlane) {
     };
     for (const PixelCase& c : cases) {
         SCOPED_TRACE("pixel " + std::to_string(c.x) + "," + std::to_string(c.y));
-        expectNear(app.rayToPixel(c.x, c.y), c.expected, 1e-4f);
+        expectNear(app.camera().rayToPixel(c.x, c.y), c.expected, 1e-4f);
     }
     // The view spans twice the distance vertically.
-    EXPECT_NEAR((app.rayToPixel(0, 0) - app.rayToPixel(0, 480)).length(), 20, 1e-4f);
+    EXPECT_NEAR((app.camera().rayToPixel(0, 0) - app.camera().rayToPixel(0, 480)).length(), 20,
+                1e-4f);
 }
 
 TEST(RayToPixel, AZeroHeightWindowStillGivesFinitePoints) {
@@ -229,10 +234,10 @@ TEST(RayToPixel, AZeroHeightWindowStillGivesFinitePoints) {
     EXPECT_FLOAT_EQ(aspectRatio(640, 480), 640.f / 480.f);
     for (int orthographic : {0, 1}) {
         CameraApplication app;
-        app.screenHeight = 0;
-        app.orthographic = orthographic;
+        app.camera().setScreenSize(640, 0);
+        app.camera().setOrthographic(orthographic);
         app.placeCamera();
-        const btVector3 point = app.rayToPixel(10, 0);
+        const btVector3 point = app.camera().rayToPixel(10, 0);
         EXPECT_TRUE(std::isfinite(point.x()) && std::isfinite(point.y()) &&
                     std::isfinite(point.z()))
             << "orthographic " << orthographic;
@@ -241,11 +246,10 @@ TEST(RayToPixel, AZeroHeightWindowStillGivesFinitePoints) {
 
 TEST(PlaceCamera, BeforeTheFirstReshapeStillComputesTheEye) {
     CameraApplication app;
-    app.screenWidth = 0;
-    app.screenHeight = 0;
-    app.viewDistance = 10;
+    app.camera().setScreenSize(0, 0);
+    app.camera().setViewDistance(10);
     app.placeCamera();
-    expectNear(app.cameraPosition,
+    expectNear(app.camera().getCameraPosition(),
                btVector3(0, 10 * std::sin(20 * M_PI / 180), -10 * std::cos(20 * M_PI / 180)),
                1e-4f);
 }

@@ -20,8 +20,7 @@ namespace {
 // that the camera places itself fully.
 struct StageUnderTest : SceneUnderTest {
     StageUnderTest() {
-        stage.screenWidth = 640;
-        stage.screenHeight = 480;
+        stage.camera().setScreenSize(640, 480);
         step(60);
     }
     ~StageUnderTest() { glut_session::setOfflineModifiers(0); }
@@ -174,7 +173,8 @@ TEST(FigureKeys, ArrowsSetThePelvisVelocitiesInItsOwnFrame) {
     EXPECT_NEAR((scene.pelvis().getLinearVelocity() - basis * btVector3(0, 0, 6)).length(), 0,
                 1e-4f);
     EXPECT_EQ(scene.figure().activeAnimation(), nullptr) << "pushes leave the animation alone";
-    EXPECT_FLOAT_EQ(scene.stage.elevation, 20) << "DOWN with a figure does not tilt the camera";
+    EXPECT_FLOAT_EQ(scene.stage.camera().getElevation(), 20)
+        << "DOWN with a figure does not tilt the camera";
 }
 
 TEST(FigureKeys, ShiftedArrowsTurnAndTiltTheViewOnly) {
@@ -186,18 +186,18 @@ TEST(FigureKeys, ShiftedArrowsTurnAndTiltTheViewOnly) {
     scene.press(GLUT_KEY_RIGHT, input::kShift);
     EXPECT_FLOAT_EQ(scene.stage.yawOffset, 185);
     scene.press(GLUT_KEY_UP, input::kShift);
-    EXPECT_FLOAT_EQ(scene.stage.elevation, 25);
+    EXPECT_FLOAT_EQ(scene.stage.camera().getElevation(), 25);
     scene.press(GLUT_KEY_DOWN, input::kShift);
     scene.press(GLUT_KEY_DOWN, input::kShift);
-    EXPECT_FLOAT_EQ(scene.stage.elevation, 15);
+    EXPECT_FLOAT_EQ(scene.stage.camera().getElevation(), 15);
     EXPECT_EQ(scene.figure().activeAnimation(), nullptr);
     EXPECT_EQ(scene.pelvis().getAngularVelocity(), spin);
     // PAGE UP and PAGE DOWN zoom, with or without SHIFT.
-    const float distance = scene.stage.viewDistance;
+    const float distance = scene.stage.camera().getViewDistance();
     scene.press(GLUT_KEY_PAGE_UP);
-    EXPECT_NEAR(scene.stage.viewDistance, distance - 0.4f, 1e-5f);
+    EXPECT_NEAR(scene.stage.camera().getViewDistance(), distance - 0.4f, 1e-5f);
     scene.press(GLUT_KEY_PAGE_DOWN, input::kShift);
-    EXPECT_NEAR(scene.stage.viewDistance, distance, 1e-5f);
+    EXPECT_NEAR(scene.stage.camera().getViewDistance(), distance, 1e-5f);
 }
 
 TEST(FigureKeys, EndCyclesThroughTheRosterInSpawnOrder) {
@@ -227,55 +227,55 @@ TEST(FigureCamera, LooksAtTheSpineFromBehindTheFigureTurningWithItsHeading) {
     scene.turnLeft(20);
     scene.stage.placeCamera();
     const btTransform spine = scene.figure().bodies[Spine]->getWorldTransform();
-    EXPECT_EQ(scene.stage.cameraTarget, spine.getOrigin());
+    EXPECT_EQ(scene.stage.camera().getCameraTarget(), spine.getOrigin());
     const float heading = scene.spineHeadingDegrees();
     ASSERT_GT(std::fabs(heading), 10.f);
-    EXPECT_NEAR(angleBetween(scene.stage.azimuth, 180 + heading), 0, 1e-3f);
-    EXPECT_GE(scene.stage.azimuth, 0);
-    EXPECT_LT(scene.stage.azimuth, 360);
-    EXPECT_NEAR((scene.stage.cameraPosition - spine.getOrigin()).length(), scene.stage.viewDistance,
-                1e-3f);
+    EXPECT_NEAR(angleBetween(scene.stage.camera().getAzimuth(), 180 + heading), 0, 1e-3f);
+    EXPECT_GE(scene.stage.camera().getAzimuth(), 0);
+    EXPECT_LT(scene.stage.camera().getAzimuth(), 360);
+    EXPECT_NEAR((scene.stage.camera().getCameraPosition() - spine.getOrigin()).length(),
+                scene.stage.camera().getViewDistance(), 1e-3f);
 
     // The framework's own yaw keys have no lasting effect.
     scene.stage.onKey('l', 0, 0);
-    EXPECT_NEAR(angleBetween(scene.stage.azimuth, 180 + heading), 0, 1e-3f);
+    EXPECT_NEAR(angleBetween(scene.stage.camera().getAzimuth(), 180 + heading), 0, 1e-3f);
 }
 
 TEST(FigureCamera, SwitchingHeadacheModeKeepsTheYawOfThatMoment) {
     StageUnderTest scene;
     scene.turnLeft(20);
     scene.stage.placeCamera();
-    const float followed = scene.stage.azimuth;
+    const float followed = scene.stage.camera().getAzimuth();
 
     scene.release(GLUT_KEY_HOME);
     EXPECT_FALSE(scene.stage.headacheMode);
     scene.stage.placeCamera();
-    EXPECT_NEAR(angleBetween(scene.stage.azimuth, followed), 0, 1e-3f);
+    EXPECT_NEAR(angleBetween(scene.stage.camera().getAzimuth(), followed), 0, 1e-3f);
     // Off: the figure turns, the view does not.
     scene.turnLeft(20);
     scene.stage.placeCamera();
-    EXPECT_NEAR(angleBetween(scene.stage.azimuth, followed), 0, 1e-3f);
+    EXPECT_NEAR(angleBetween(scene.stage.camera().getAzimuth(), followed), 0, 1e-3f);
 
     // On again: no jump at the switch, then the view follows the turns.
     scene.release(GLUT_KEY_HOME);
     EXPECT_TRUE(scene.stage.headacheMode);
     scene.stage.placeCamera();
-    EXPECT_NEAR(angleBetween(scene.stage.azimuth, followed), 0, 1e-3f);
+    EXPECT_NEAR(angleBetween(scene.stage.camera().getAzimuth(), followed), 0, 1e-3f);
     const float headingBefore = scene.spineHeadingDegrees();
     scene.turnLeft(15);
     scene.stage.placeCamera();
     const float turned = angleBetween(scene.spineHeadingDegrees(), headingBefore);
     ASSERT_GT(std::fabs(turned), 10.f);
-    EXPECT_NEAR(angleBetween(scene.stage.azimuth, followed), turned, 1e-3f);
+    EXPECT_NEAR(angleBetween(scene.stage.camera().getAzimuth(), followed), turned, 1e-3f);
 }
 
 TEST(FigureKeys, WithoutAFigureTheFigureKeysDoNothingAndUpDownTilt) {
     StageUnderTest scene;
     scene.stage.activeRagdoll = 5;
     scene.press(GLUT_KEY_UP);
-    EXPECT_FLOAT_EQ(scene.stage.elevation, 25);
+    EXPECT_FLOAT_EQ(scene.stage.camera().getElevation(), 25);
     scene.press(GLUT_KEY_DOWN);
-    EXPECT_FLOAT_EQ(scene.stage.elevation, 20);
+    EXPECT_FLOAT_EQ(scene.stage.camera().getElevation(), 20);
     scene.press(GLUT_KEY_LEFT);
     scene.release(GLUT_KEY_F1);
     scene.release(GLUT_KEY_HOME);
@@ -284,7 +284,7 @@ TEST(FigureKeys, WithoutAFigureTheFigureKeysDoNothingAndUpDownTilt) {
     EXPECT_EQ(scene.stage.activeRagdoll, 5);
     EXPECT_EQ(scene.stage.ragdolls[0]->activeAnimation(), nullptr);
     scene.stage.placeCamera();
-    EXPECT_FLOAT_EQ(scene.stage.azimuth, 180);
+    EXPECT_FLOAT_EQ(scene.stage.camera().getAzimuth(), 180);
 }
 
 }  // namespace

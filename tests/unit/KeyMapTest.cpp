@@ -54,23 +54,23 @@ struct KeyCase {
 };
 
 double debugBit(KeyTestApplication& app, int bit) {
-    return (app.debugMode & bit) ? 1 : 0;
+    return (app.debugKeys().getDebugMode() & bit) ? 1 : 0;
 }
 
 TEST(KeyMap, EachKeyChangesItsField) {
     const std::vector<KeyCase> cases = {
-        {'o', "orthographic", [](auto& a) { return a.orthographic; }, 1},
+        {'o', "orthographic", [](auto& a) { return a.camera().getOrthographic(); }, 1},
         {'i', "idle", [](auto& a) { return a.idle; }, 1},
         {'g', "shadows", [](auto& a) { return a.shadowsEnabled; }, 1},
         {'u', "texturing", [](auto& a) { return a.shapeDrawer->isTextureEnabled(); }, -1},
-        {'+', "shot speed", [](auto& a) { return a.shotSpeed; }, 10},
-        {'-', "shot speed", [](auto& a) { return a.shotSpeed; }, -10},
-        {'l', "azimuth", [](auto& a) { return a.azimuth; }, 355},
-        {'r', "azimuth", [](auto& a) { return a.azimuth; }, 5},
-        {'f', "elevation", [](auto& a) { return a.elevation; }, 5},
-        {'b', "elevation", [](auto& a) { return a.elevation; }, -5},
-        {'z', "distance", [](auto& a) { return a.viewDistance; }, -0.4},
-        {'x', "distance", [](auto& a) { return a.viewDistance; }, 0.4},
+        {'+', "shot speed", [](auto& a) { return a.grabber().getShotSpeed(); }, 10},
+        {'-', "shot speed", [](auto& a) { return a.grabber().getShotSpeed(); }, -10},
+        {'l', "azimuth", [](auto& a) { return a.camera().getAzimuth(); }, 355},
+        {'r', "azimuth", [](auto& a) { return a.camera().getAzimuth(); }, 5},
+        {'f', "elevation", [](auto& a) { return a.camera().getElevation(); }, 5},
+        {'b', "elevation", [](auto& a) { return a.camera().getElevation(); }, -5},
+        {'z', "distance", [](auto& a) { return a.camera().getViewDistance(); }, -0.4},
+        {'x', "distance", [](auto& a) { return a.camera().getViewDistance(); }, 0.4},
         {'s', "steps", [](auto& a) { return a.steps; }, 1},
         {' ', "resets", [](auto& a) { return a.resets; }, 1},
         {'.', "shots", [](auto& a) { return double(a.shots.size()); }, 1},
@@ -96,7 +96,7 @@ TEST(KeyMap, EachKeyChangesItsField) {
         app.onKey(c.key, 0, 0);
         EXPECT_NEAR(c.read(app) - before, c.change, 1e-5);
         // Every key hands the whole debug mode to the world's drawer.
-        EXPECT_EQ(app.drawer.mode, app.debugMode);
+        EXPECT_EQ(app.drawer.mode, app.debugKeys().getDebugMode());
     }
 }
 
@@ -104,9 +104,9 @@ TEST(KeyMap, UnmappedKeysChangeNothingButStillUpdateTheDrawer) {
     for (unsigned char key : {'E', 'k', '!', '\x7f', '\xff', '\0'}) {
         KeyTestApplication app;
         app.setupPhysics();
-        app.debugMode = 6144;
+        app.debugKeys().setDebugMode(6144);
         app.onKey(key, 3, 4);
-        EXPECT_EQ(app.debugMode, 6144) << int(key);
+        EXPECT_EQ(app.debugKeys().getDebugMode(), 6144) << int(key);
         EXPECT_EQ(app.drawer.mode, 6144) << int(key);
         EXPECT_EQ(app.steps + app.resets + int(app.shots.size()), 0) << int(key);
     }
@@ -119,10 +119,10 @@ TEST(KeyMap, TogglesReturnOnTheSecondPress) {
         app.onKey(key, 0, 0);
         app.onKey(key, 0, 0);
     }
-    EXPECT_EQ(app.orthographic, 0);
+    EXPECT_EQ(app.camera().getOrthographic(), 0);
     EXPECT_FALSE(app.idle);
     EXPECT_FALSE(app.shadowsEnabled);
-    EXPECT_EQ(app.debugMode, 0);
+    EXPECT_EQ(app.debugKeys().getDebugMode(), 0);
 }
 
 TEST(KeyMap, DKeepsTheLibraryDeactivationSwitchInStep) {
@@ -130,7 +130,8 @@ TEST(KeyMap, DKeepsTheLibraryDeactivationSwitchInStep) {
     app.setupPhysics();
     for (int press = 1; press <= 3; ++press) {
         app.onKey('d', 0, 0);
-        EXPECT_EQ(gDisableDeactivation, (app.debugMode & 16) != 0) << "press " << press;
+        EXPECT_EQ(gDisableDeactivation, (app.debugKeys().getDebugMode() & 16) != 0)
+            << "press " << press;
     }
     app.onKey('d', 0, 0);
     EXPECT_FALSE(gDisableDeactivation);
@@ -148,7 +149,7 @@ TEST(KeyMap, OneEntersTheFirstProfilerChildAndTogglesCcd) {
     scene.stage.onKey('1', 0, 0);
     EXPECT_FALSE(profile.Is_Root());
     EXPECT_EQ(profile.Get_Current_Parent_Name(), first);
-    EXPECT_EQ(scene.stage.debugMode & 1024, 1024);
+    EXPECT_EQ(scene.stage.debugKeys().getDebugMode() & 1024, 1024);
 
     // A child that does not exist leaves the iterator where it is.
     const char* level = profile.Get_Current_Parent_Name();
@@ -164,12 +165,11 @@ TEST(KeyMap, OneEntersTheFirstProfilerChildAndTogglesCcd) {
 TEST(KeyMap, DotShootsTowardThePixelUnderThePointer) {
     KeyTestApplication app;
     app.setupPhysics();
-    app.screenWidth = 640;
-    app.screenHeight = 480;
+    app.camera().setScreenSize(640, 480);
     app.placeCamera();
     app.onKey('.', 320, 240);
     ASSERT_EQ(app.shots.size(), 1u);
-    EXPECT_EQ(app.shots[0], app.rayToPixel(320, 240));
+    EXPECT_EQ(app.shots[0], app.camera().rayToPixel(320, 240));
 }
 
 TEST(KeyMap, EqualsDumpsTheWorldIntoTheWorkingFolder) {

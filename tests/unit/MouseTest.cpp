@@ -34,10 +34,9 @@ public:
         dynamicsWorld->setGravity(btVector3(0, 0, 0));
         box = createRigidBody(1, placedAt(btVector3(0, 0, 0)), new btBoxShape(btVector3(1, 1, 1)));
         wall = createRigidBody(0, placedAt(btVector3(6, 0, 0)), new btBoxShape(btVector3(1, 3, 1)));
-        screenWidth = 640;
-        screenHeight = 480;
-        viewDistance = 10;
-        elevation = 0;
+        camera().setScreenSize(640, 480);
+        camera().setViewDistance(10);
+        camera().setElevation(0);
         placeCamera();
     }
     ~MouseApplication() override { glut_session::setOfflineModifiers(0); }
@@ -68,25 +67,26 @@ btVector3 anchorOf(const btTypedConstraint* constraint) {
 
 TEST(Grab, SuccessiveGrabsAlternateBetweenPointAndSixDofConstraints) {
     MouseApplication app;
-    // The alternation runs over the whole process, across releases and application objects.
-    const bool firstWith6Dof = grabWith6Dof;
+    // The alternation runs over the application's whole run, across releases.
+    const bool firstWith6Dof = app.grabber().getGrabWith6Dof();
     for (int grab = 0; grab < 3; ++grab) {
         SCOPED_TRACE("grab " + std::to_string(grab));
         app.press(kLeft, 320, 240);
-        ASSERT_NE(app.grabConstraint, nullptr);
+        ASSERT_NE(app.grabber().getGrabConstraint(), nullptr);
         const bool expect6Dof = (grab % 2 == 0) == firstWith6Dof;
-        EXPECT_EQ(app.grabConstraint->getConstraintType(),
+        EXPECT_EQ(app.grabber().getGrabConstraint()->getConstraintType(),
                   expect6Dof ? D6_CONSTRAINT_TYPE : POINT2POINT_CONSTRAINT_TYPE);
-        EXPECT_EQ(grabbedBody, app.box);
+        EXPECT_EQ(app.grabber().getGrabbedBody(), app.box);
         EXPECT_EQ(app.box->getActivationState(), DISABLE_DEACTIVATION);
         EXPECT_EQ(app.dynamicsWorld->getNumConstraints(), 1);
         // The ray from the eye at z = -10 meets the box's face at z = -1.
-        EXPECT_NEAR(grabDistance, 9, 1e-4f);
-        EXPECT_NEAR((anchorOf(app.grabConstraint) - btVector3(0, 0, -1)).length(), 0, 1e-4f);
+        EXPECT_NEAR(app.grabber().getGrabDistance(), 9, 1e-4f);
+        EXPECT_NEAR((anchorOf(app.grabber().getGrabConstraint()) - btVector3(0, 0, -1)).length(), 0,
+                    1e-4f);
 
         app.release(kLeft, 320, 240);
-        EXPECT_EQ(app.grabConstraint, nullptr);
-        EXPECT_EQ(grabbedBody, nullptr);
+        EXPECT_EQ(app.grabber().getGrabConstraint(), nullptr);
+        EXPECT_EQ(app.grabber().getGrabbedBody(), nullptr);
         EXPECT_EQ(app.dynamicsWorld->getNumConstraints(), 0);
         EXPECT_EQ(app.box->getActivationState(), ACTIVE_TAG);
         EXPECT_EQ(app.box->getDeactivationTime(), 0);
@@ -95,7 +95,7 @@ TEST(Grab, SuccessiveGrabsAlternateBetweenPointAndSixDofConstraints) {
 
 TEST(Grab, PressesOnStaticBodiesOrEmptySpaceGrabNothing) {
     MouseApplication app;
-    const bool before = grabWith6Dof;
+    const bool before = app.grabber().getGrabWith6Dof();
     struct PressCase {
         const char* what;
         int x, y;
@@ -107,17 +107,18 @@ TEST(Grab, PressesOnStaticBodiesOrEmptySpaceGrabNothing) {
     for (const PressCase& c : cases) {
         SCOPED_TRACE(c.what);
         app.press(kLeft, c.x, c.y);
-        EXPECT_EQ(app.grabConstraint, nullptr);
-        EXPECT_EQ(grabbedBody, nullptr);
+        EXPECT_EQ(app.grabber().getGrabConstraint(), nullptr);
+        EXPECT_EQ(app.grabber().getGrabbedBody(), nullptr);
         EXPECT_EQ(app.dynamicsWorld->getNumConstraints(), 0);
         app.release(kLeft, c.x, c.y);
     }
-    EXPECT_EQ(grabWith6Dof, before) << "a missed grab does not use up a constraint kind";
+    EXPECT_EQ(app.grabber().getGrabWith6Dof(), before)
+        << "a missed grab does not use up a constraint kind";
     // A kinematic body is not grabbed either.
     app.box->setCollisionFlags(app.box->getCollisionFlags() |
                                btCollisionObject::CF_KINEMATIC_OBJECT);
     app.press(kLeft, 320, 240);
-    EXPECT_EQ(app.grabConstraint, nullptr);
+    EXPECT_EQ(app.grabber().getGrabConstraint(), nullptr);
 }
 
 // The framework keeps 4 for ALT or CTRL and or-s in 1 for SHIFT; only the 4 turns a press into
@@ -148,12 +149,12 @@ TEST(Grab, WithAltOrCtrlHeldAPressNeitherGrabsNorShoots) {
         glut_session::setOfflineModifiers(c.held);
         const int bodies = app.dynamicsWorld->getNumCollisionObjects();
         app.press(kLeft, 320, 240);
-        EXPECT_EQ(app.modifierKeys, c.modifierKeys);
-        EXPECT_EQ(app.grabConstraint != nullptr, c.grabsAndShoots);
+        EXPECT_EQ(app.camera().getModifierKeys(), c.modifierKeys);
+        EXPECT_EQ(app.grabber().getGrabConstraint() != nullptr, c.grabsAndShoots);
         app.press(kRight, 320, 240);
-        EXPECT_EQ(app.modifierKeys, c.modifierKeys);
+        EXPECT_EQ(app.camera().getModifierKeys(), c.modifierKeys);
         EXPECT_EQ(app.dynamicsWorld->getNumCollisionObjects(), bodies + (c.grabsAndShoots ? 1 : 0));
-        EXPECT_EQ(app.mouseButtons, 1 | 4);
+        EXPECT_EQ(app.camera().getMouseButtons(), 1 | 4);
         app.release(kLeft, 320, 240);
     }
 }
@@ -164,16 +165,16 @@ TEST(Grab, AnyReleaseClearsEveryButtonAndReleasingWithoutAGrabDoesNothing) {
     app.press(kLeft, 1, 2);
     app.press(kMiddle, 3, 4);
     app.press(5, 5, 6);
-    EXPECT_EQ(app.mouseButtons, 1 | 2 | 32);
-    EXPECT_EQ(app.mouseX, 5);
-    EXPECT_EQ(app.mouseY, 6);
+    EXPECT_EQ(app.camera().getMouseButtons(), 1 | 2 | 32);
+    EXPECT_EQ(app.camera().getMouseX(), 5);
+    EXPECT_EQ(app.camera().getMouseY(), 6);
     app.release(kRight, 7, 8);
-    EXPECT_EQ(app.mouseButtons, 0);
+    EXPECT_EQ(app.camera().getMouseButtons(), 0);
 
     glut_session::setOfflineModifiers(0);
     const btVector3 before = app.box->getWorldTransform().getOrigin();
     app.release(kLeft, 320, 240);
-    EXPECT_EQ(app.grabConstraint, nullptr);
+    EXPECT_EQ(app.grabber().getGrabConstraint(), nullptr);
     EXPECT_EQ(app.dynamicsWorld->getNumConstraints(), 0);
     EXPECT_EQ(app.box->getWorldTransform().getOrigin(), before);
 }
@@ -181,31 +182,38 @@ TEST(Grab, AnyReleaseClearsEveryButtonAndReleasingWithoutAGrabDoesNothing) {
 TEST(Grab, APressWhileHoldingReplacesTheGrabInsteadOfLeavingOneBehind) {
     MouseApplication app;
     app.press(kLeft, 320, 240);
-    ASSERT_NE(app.grabConstraint, nullptr);
+    ASSERT_NE(app.grabber().getGrabConstraint(), nullptr);
     // A release that never arrived (the pointer left the window with the button down).
     app.press(kLeft, 330, 250);
     EXPECT_EQ(app.dynamicsWorld->getNumConstraints(), 1);
-    EXPECT_EQ(app.dynamicsWorld->getConstraint(0), app.grabConstraint);
+    EXPECT_EQ(app.dynamicsWorld->getConstraint(0), app.grabber().getGrabConstraint());
     app.release(kLeft, 330, 250);
     EXPECT_EQ(app.dynamicsWorld->getNumConstraints(), 0);
 }
 
 TEST(Drag, TheHeldPointFollowsThePointerAtTheGrabDistance) {
     for (int kind = 0; kind < 2; ++kind) {
-        SCOPED_TRACE(grabWith6Dof ? "six-dof grab" : "point-to-point grab");
-        const bool with6Dof = grabWith6Dof;
         MouseApplication app;
+        // Grabs alternate their kind: the second pass lets one grab go by first.
+        for (int before = 0; before < kind; ++before) {
+            app.press(kLeft, 320, 240);
+            app.release(kLeft, 320, 240);
+        }
+        const bool with6Dof = app.grabber().getGrabWith6Dof();
+        SCOPED_TRACE(with6Dof ? "six-dof grab" : "point-to-point grab");
         app.press(kLeft, 320, 240);
-        ASSERT_NE(app.grabConstraint, nullptr);
+        ASSERT_NE(app.grabber().getGrabConstraint(), nullptr);
         const btVector3 localPick =
             app.box->getCenterOfMassTransform().inverse() * btVector3(0, 0, -1);
 
         app.onMouseMotion(400, 300);
-        const btVector3 towardPixel = (app.rayToPixel(400, 300) - app.cameraPosition).normalized();
-        const btVector3 anchor = anchorOf(app.grabConstraint);
-        EXPECT_NEAR((anchor - (app.cameraPosition + towardPixel * 9)).length(), 0, 1e-4f);
-        EXPECT_EQ(app.mouseX, 400);
-        EXPECT_EQ(app.mouseY, 300);
+        const btVector3 towardPixel =
+            (app.camera().rayToPixel(400, 300) - app.camera().getCameraPosition()).normalized();
+        const btVector3 anchor = anchorOf(app.grabber().getGrabConstraint());
+        EXPECT_NEAR((anchor - (app.camera().getCameraPosition() + towardPixel * 9)).length(), 0,
+                    1e-4f);
+        EXPECT_EQ(app.camera().getMouseX(), 400);
+        EXPECT_EQ(app.camera().getMouseY(), 300);
 
         // The world pulls the grabbed point of the box to the anchor.
         app.step(180);
@@ -222,19 +230,20 @@ TEST(Drag, TheHeldPointFollowsThePointerAtTheGrabDistance) {
 
 TEST(Drag, OrthographicGrabsStartTheRayInFrontAndKeepTheAnchorDepth) {
     MouseApplication app;
-    app.orthographic = 1;
+    app.camera().setOrthographic(1);
     app.placeCamera();
     // In this projection the window's right is +x; pixel (340, 240) is over x = 10 * 20 / 240.
     const float worldX = 10.f * 20 / 240;
     app.press(kLeft, 340, 240);
-    ASSERT_NE(app.grabConstraint, nullptr);
-    EXPECT_NEAR(grabDistance, 100 - 1, 1e-3f) << "from z = -100 to the box face at z = -1";
-    const btVector3 anchor = anchorOf(app.grabConstraint);
+    ASSERT_NE(app.grabber().getGrabConstraint(), nullptr);
+    EXPECT_NEAR(app.grabber().getGrabDistance(), 100 - 1, 1e-3f)
+        << "from z = -100 to the box face at z = -1";
+    const btVector3 anchor = anchorOf(app.grabber().getGrabConstraint());
     EXPECT_NEAR(anchor.x(), worldX, 1e-4f);
     EXPECT_NEAR(anchor.z(), -1, 1e-4f);
 
     app.onMouseMotion(320, 120);
-    const btVector3 moved = anchorOf(app.grabConstraint);
+    const btVector3 moved = anchorOf(app.grabber().getGrabConstraint());
     EXPECT_NEAR(moved.x(), 0, 1e-4f);
     EXPECT_NEAR(moved.y(), 5, 1e-4f);
     EXPECT_NEAR(moved.z(), -1, 1e-4f);
@@ -249,9 +258,10 @@ TEST(Shot, ARightPressFiresOneBoxFromTheEyeTowardThePixel) {
     btRigidBody* shot = btRigidBody::upcast(app.dynamicsWorld->getCollisionObjectArray()[before]);
     ASSERT_NE(shot, nullptr);
     EXPECT_FLOAT_EQ(shot->getInvMass(), 1.f);
-    EXPECT_EQ(shot->getWorldTransform().getOrigin(), app.cameraPosition);
+    EXPECT_EQ(shot->getWorldTransform().getOrigin(), app.camera().getCameraPosition());
     EXPECT_EQ(shot->getWorldTransform().getRotation(), btQuaternion(0, 0, 0, 1));
-    const btVector3 direction = (app.rayToPixel(100, 50) - app.cameraPosition).normalized();
+    const btVector3 direction =
+        (app.camera().rayToPixel(100, 50) - app.camera().getCameraPosition()).normalized();
     EXPECT_NEAR((shot->getLinearVelocity() - direction * 40).length(), 0, 1e-3f);
     EXPECT_EQ(shot->getAngularVelocity(), btVector3(0, 0, 0));
     EXPECT_FLOAT_EQ(shot->getCcdMotionThreshold(), 0.5f);
@@ -301,55 +311,55 @@ TEST(CameraDrag, WithAltHeldTheMouseOrbitsZoomsAndPans) {
 
     app.press(kLeft, 100, 100);
     app.onMouseMotion(110, 95);
-    EXPECT_NEAR(app.azimuth, 2, 1e-5f);
-    EXPECT_NEAR(app.elevation, -1, 1e-5f);
+    EXPECT_NEAR(app.camera().getAzimuth(), 2, 1e-5f);
+    EXPECT_NEAR(app.camera().getElevation(), -1, 1e-5f);
     app.release(kLeft, 110, 95);
 
     app.press(kRight, 100, 100);
     app.onMouseMotion(100, 150);
-    EXPECT_NEAR(app.viewDistance, 9, 1e-5f);
+    EXPECT_NEAR(app.camera().getViewDistance(), 9, 1e-5f);
     app.onMouseMotion(100, 1000);
-    EXPECT_FLOAT_EQ(app.viewDistance, 0.1f) << "the zoom stops at 0.1";
+    EXPECT_FLOAT_EQ(app.camera().getViewDistance(), 0.1f) << "the zoom stops at 0.1";
     app.release(kRight, 100, 1000);
 
-    app.viewDistance = 10;
+    app.camera().setViewDistance(10);
     app.placeCamera();
-    const btVector3 horizontal = app.rayToPixel(0, 0) - app.rayToPixel(1, 0);
-    const btVector3 vertical = app.rayToPixel(0, 0) - app.rayToPixel(0, 1);
+    const btVector3 horizontal = app.camera().rayToPixel(0, 0) - app.camera().rayToPixel(1, 0);
+    const btVector3 vertical = app.camera().rayToPixel(0, 0) - app.camera().rayToPixel(0, 1);
     app.press(kMiddle, 200, 200);
     app.onMouseMotion(230, 190);
     const btVector3 expected = horizontal * 30 * 0.001f + vertical * -10 * 0.001f;
-    EXPECT_NEAR((app.cameraTarget - expected).length(), 0, 1e-4f);
-    EXPECT_NEAR(app.azimuth, 2, 1e-5f) << "a middle drag does not orbit";
+    EXPECT_NEAR((app.camera().getCameraTarget() - expected).length(), 0, 1e-4f);
+    EXPECT_NEAR(app.camera().getAzimuth(), 2, 1e-5f) << "a middle drag does not orbit";
 }
 
 TEST(CameraDrag, WithoutTheModifierOrWithTheWheelButtonTheCameraStays) {
     MouseApplication app;
     app.press(kRight, 100, 100);  // fires a box, starts no camera drag
     app.onMouseMotion(150, 180);
-    EXPECT_FLOAT_EQ(app.viewDistance, 10);
+    EXPECT_FLOAT_EQ(app.camera().getViewDistance(), 10);
     app.release(kRight, 150, 180);
 
     glut_session::setOfflineModifiers(input::kCtrl);
     app.press(3, 100, 100);
     app.press(kLeft, 100, 100);
     app.onMouseMotion(150, 180);
-    EXPECT_FLOAT_EQ(app.azimuth, 0);
-    EXPECT_FLOAT_EQ(app.elevation, 0);
-    EXPECT_EQ(app.mouseX, 150);
+    EXPECT_FLOAT_EQ(app.camera().getAzimuth(), 0);
+    EXPECT_FLOAT_EQ(app.camera().getElevation(), 0);
+    EXPECT_EQ(app.camera().getMouseX(), 150);
 }
 
 TEST(CameraDrag, OrbitAnglesWrapWithFmod) {
     MouseApplication app;
     glut_session::setOfflineModifiers(input::kAlt);
-    app.azimuth = 359;
-    app.elevation = 179;
+    app.camera().setAzimuth(359);
+    app.camera().setElevation(179);
     app.press(kLeft, 0, 0);
     app.onMouseMotion(10, 10);
-    EXPECT_NEAR(app.azimuth, 1, 1e-4f);
-    EXPECT_NEAR(app.elevation, 1, 1e-4f);
+    EXPECT_NEAR(app.camera().getAzimuth(), 1, 1e-4f);
+    EXPECT_NEAR(app.camera().getElevation(), 1, 1e-4f);
     app.onMouseMotion(-1790, 10);
-    EXPECT_NEAR(app.azimuth, -359, 1e-3f) << "fmod keeps the sign";
+    EXPECT_NEAR(app.camera().getAzimuth(), -359, 1e-3f) << "fmod keeps the sign";
 }
 
 }  // namespace

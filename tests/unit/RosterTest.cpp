@@ -96,12 +96,13 @@ TEST(Roster, EInAFullWorldSpawnsNothingAndSaysSoOnce) {
 TEST(Roster, ESpawnsWithoutHandingTheDebugModeToTheDrawer) {
     SceneUnderTest scene;
     sceneDebugDrawer.setDebugMode(0);
-    ASSERT_NE(scene.stage.debugMode, 0) << "the set-up asks for the joints' frames and limits";
+    ASSERT_NE(scene.stage.debugKeys().getDebugMode(), 0)
+        << "the set-up asks for the joints' frames and limits";
     scene.stage.onKey('e', 0, 0);
     ASSERT_EQ(scene.stage.ragdolls.size(), 2);
     EXPECT_EQ(sceneDebugDrawer.getDebugMode(), 0);
     scene.stage.onKey('+', 0, 0);
-    EXPECT_EQ(sceneDebugDrawer.getDebugMode(), scene.stage.debugMode);
+    EXPECT_EQ(sceneDebugDrawer.getDebugMode(), scene.stage.debugKeys().getDebugMode());
     sceneDebugDrawer.setDebugMode(0);
 }
 

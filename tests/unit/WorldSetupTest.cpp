@@ -62,7 +62,7 @@ TEST(WorldSetup, WorldConfiguration) {
     EXPECT_EQ(scene.world()->getDebugDrawer(), &sceneDebugDrawer);
     EXPECT_TRUE(scene.stage.shadowsEnabled);
     // The constraint bits are set, but the drawer learns them only with the first ASCII key.
-    EXPECT_EQ(scene.stage.debugMode, 6144);
+    EXPECT_EQ(scene.stage.debugKeys().getDebugMode(), 6144);
     EXPECT_EQ(sceneDebugDrawer.getDebugMode(), 0);
 }
 

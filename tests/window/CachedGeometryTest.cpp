@@ -93,25 +93,25 @@ protected:
         // Paused, as with 'i': nothing moves. The profiler's timings of the debug drawing change
         // from frame to frame, so the overlay is hidden, as with 'h'.
         stage.idle = true;
-        stage.debugMode |= btIDebugDraw::DBG_NoHelpText;
+        stage.debugKeys().turnOn(btIDebugDraw::DBG_NoHelpText);
         ASSERT_EQ(stage.ragdolls.size(), 4);
     }
 
     // The whole scene from above the spawn point, then close to the figures.
     void lookAtTheScene() {
-        scene.stage.cameraTarget = btVector3(0, 4, 22);
-        scene.stage.viewDistance = 45;
-        scene.stage.elevation = 30;
-        scene.stage.azimuth = 20;
+        scene.stage.camera().setCameraTarget(btVector3(0, 4, 22));
+        scene.stage.camera().setViewDistance(45);
+        scene.stage.camera().setElevation(30);
+        scene.stage.camera().setAzimuth(20);
     }
     void lookAtTheFigures() {
         btVector3 centre(0, 0, 0);
         for (int i = 0; i < scene.stage.ragdolls.size(); ++i)
             centre += scene.stage.ragdolls[i]->bodies[Pelvis]->getWorldTransform().getOrigin();
-        scene.stage.cameraTarget = centre / btScalar(scene.stage.ragdolls.size());
-        scene.stage.viewDistance = 18;
-        scene.stage.elevation = 35;
-        scene.stage.azimuth = 20;
+        scene.stage.camera().setCameraTarget(centre / btScalar(scene.stage.ragdolls.size()));
+        scene.stage.camera().setViewDistance(18);
+        scene.stage.camera().setElevation(35);
+        scene.stage.camera().setAzimuth(20);
     }
 
     // The program's drawers, or the reference drawers in their place.
@@ -164,7 +164,7 @@ TEST_F(CachedGeometry, EveryPixelIsTheOneImmediateModeDraws) {
         {"the shadow passes as first written", true, kJointLines, true, ShadowPasses::Reference},
     };
     constexpr int kCases = sizeof cases / sizeof cases[0];
-    const int sceneBits = scene.stage.debugMode & ~kJointLines;
+    const int sceneBits = scene.stage.debugKeys().getDebugMode() & ~kJointLines;
     for (int view = 0; view < 2; ++view) {
         if (view == 0) {
             lookAtTheScene();
@@ -177,8 +177,8 @@ TEST_F(CachedGeometry, EveryPixelIsTheOneImmediateModeDraws) {
             SCOPED_TRACE(std::string(test.what) + (view == 0 ? ", the whole scene" : ", close"));
             scene.stage.shadowsEnabled = test.shadows;
             scene.stage.shadowPasses = test.passes;
-            scene.stage.debugMode = sceneBits | test.debugMode;
-            setDebugMode(scene.stage.debugMode);
+            scene.stage.debugKeys().setDebugMode(sceneBits | test.debugMode);
+            setDebugMode(scene.stage.debugKeys().getDebugMode());
             setTextureEnabled(test.textured);
 
             const Picture cached = frame(false);
@@ -206,7 +206,7 @@ TEST_F(CachedGeometry, AShotBoxThatChangesSizeIsDrawnAtItsNewSize) {
     lookAtTheScene();
     scene.stage.shadowsEnabled = false;
     const Picture before = frame(false);
-    scene.stage.shotShape->setLocalScaling(btVector3(1, 2, 3));
+    scene.stage.grabber().getShotShape()->setLocalScaling(btVector3(1, 2, 3));
     const Picture cached = frame(false);
     EXPECT_GT(differingBytes(cached, before), 100) << "the boxes have grown";
     const Difference d = compare(cached, frame(true));

@@ -78,18 +78,17 @@ TEST(CameraMatrices, RayToPixelPointsProjectBackOntoTheirPixels) {
             SCOPED_TRACE("orthographic " + std::to_string(orthographic) + " azimuth " +
                          std::to_string(azimuth) + " elevation " + std::to_string(elevation));
             CameraApplication app;
-            app.elevation = elevation;
-            app.screenWidth = 640;
-            app.screenHeight = 480;
-            app.orthographic = orthographic;
-            app.azimuth = azimuth;
-            app.viewDistance = 12;
-            app.cameraTarget = btVector3(2, 3, -1);
+            app.camera().setElevation(elevation);
+            app.camera().setScreenSize(640, 480);
+            app.camera().setOrthographic(orthographic);
+            app.camera().setAzimuth(azimuth);
+            app.camera().setViewDistance(12);
+            app.camera().setCameraTarget(btVector3(2, 3, -1));
             app.placeCamera();
             const Matrices m = currentMatrices(640, 480);
             const int pixels[][2] = {{320, 240}, {0, 0}, {639, 479}, {100, 400}, {600, 20}};
             for (const auto& pixel : pixels) {
-                const btVector3 point = app.rayToPixel(pixel[0], pixel[1]);
+                const btVector3 point = app.camera().rayToPixel(pixel[0], pixel[1]);
                 GLdouble x, y, z;
                 ASSERT_EQ(gluProject(point.x(), point.y(), point.z(), m.modelView, m.projection,
                                      m.viewport, &x, &y, &z),
@@ -104,10 +103,9 @@ TEST(CameraMatrices, RayToPixelPointsProjectBackOntoTheirPixels) {
 TEST(CameraMatrices, AZeroHeightWindowKeepsTheMatricesFinite) {
     ensureContext();
     CameraApplication app;
-    app.screenWidth = 640;
-    app.screenHeight = 0;
+    app.camera().setScreenSize(640, 0);
     for (int orthographic : {0, 1}) {
-        app.orthographic = orthographic;
+        app.camera().setOrthographic(orthographic);
         app.placeCamera();
         const Matrices m = currentMatrices(640, 1);
         for (int i = 0; i < 16; ++i) {

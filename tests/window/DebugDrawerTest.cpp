@@ -14,7 +14,8 @@ TEST(DebugDrawer, TheSetUpInstallsTheOneDrawerWhichDrawsNothingInModeZero) {
     SceneInWindow scene;
     EXPECT_EQ(scene.world()->getDebugDrawer(), &sceneDebugDrawer);
     sceneDebugDrawer.setDebugMode(0);
-    EXPECT_EQ(scene.stage.debugMode & 6144, 6144) << "constraints and their limits";
+    EXPECT_EQ(scene.stage.debugKeys().getDebugMode() & 6144, 6144)
+        << "constraints and their limits";
     gl_window::useWorldWindow();
     EXPECT_TRUE(gl_window::feedback([&] { scene.world()->debugDrawWorld(); }).empty());
 }
@@ -23,7 +24,7 @@ TEST(DebugDrawer, TheSetUpInstallsTheOneDrawerWhichDrawsNothingInModeZero) {
 struct JointScene : SceneInWindow {
     JointScene() {
         sceneDebugDrawer.setDebugMode(0);
-        stage.debugMode |= btIDebugDraw::DBG_NoHelpText;
+        stage.debugKeys().turnOn(btIDebugDraw::DBG_NoHelpText);
         btRigidBody* a = addBox(btVector3(0.1f, 0.1f, 0.1f), btVector3(-1, 5, -40), 1);
         btRigidBody* b = addBox(btVector3(0.1f, 0.1f, 0.1f), btVector3(1, 5, -40), 1);
         btTransform inA, inB;
@@ -36,10 +37,10 @@ struct JointScene : SceneInWindow {
         joint->setAngularUpperLimit(btVector3(0.5f, 0.5f, 0.5f));
         joint->setDbgDrawSize(1);  // the library's default draws frames of 0.05 units
         world()->addConstraint(joint, true);
-        stage.cameraTarget = btVector3(0, 5, -40);
-        stage.viewDistance = 4;
-        stage.elevation = 20;
-        stage.azimuth = 0;
+        stage.camera().setCameraTarget(btVector3(0, 5, -40));
+        stage.camera().setViewDistance(4);
+        stage.camera().setElevation(20);
+        stage.camera().setAzimuth(0);
     }
 };
 
@@ -48,7 +49,7 @@ TEST(DebugDrawer, AfterAnAsciiKeyTheJointsFramesAndLimitsAppearInTheFrame) {
     scene.frame();
     const Picture before = scene.frame();
     scene.stage.onKey('+', 0, 0);  // any ASCII key copies the debug mode into the drawer
-    EXPECT_EQ(sceneDebugDrawer.getDebugMode(), scene.stage.debugMode);
+    EXPECT_EQ(sceneDebugDrawer.getDebugMode(), scene.stage.debugKeys().getDebugMode());
     scene.frame();  // the debug lines are drawn under the view of the frame before
     const Picture after = scene.frame();
 

@@ -44,15 +44,15 @@ protected:
 };
 
 TEST_F(Frame, TheClearColourFillsTheSkyAndTheOverlayIsTheOnlyTextOnIt) {
-    scene.stage.debugMode |= btIDebugDraw::DBG_NoHelpText;
+    scene.stage.debugKeys().turnOn(btIDebugDraw::DBG_NoHelpText);
     // Away from the stairs, the bench and the figures: ground up to the horizon, then sky.
-    scene.stage.cameraTarget = btVector3(0, 0, -100);
-    scene.stage.azimuth = 180;
+    scene.stage.camera().setCameraTarget(btVector3(0, 0, -100));
+    scene.stage.camera().setAzimuth(180);
     const Picture quiet = scene.frame();
     EXPECT_EQ(countNotClear(quiet, 0, 60), 0) << "the sky above the scene";
     EXPECT_GT(countNotClear(quiet, 240, 480), 640 * 200) << "the ground below it";
 
-    scene.stage.debugMode &= ~btIDebugDraw::DBG_NoHelpText;
+    scene.stage.debugKeys().turnOff(btIDebugDraw::DBG_NoHelpText);
     const Picture withText = scene.frame();
     // The text: bright pixels in the top-left corner, from x = 10 and above y = 20 + 6 * 20.
     int text = 0, elsewhere = 0;
@@ -74,9 +74,10 @@ TEST_F(Frame, TheClearColourFillsTheSkyAndTheOverlayIsTheOnlyTextOnIt) {
 }
 
 TEST_F(Frame, WireframeModeDrawsNoSolidAndNoShadow) {
-    scene.stage.debugMode = btIDebugDraw::DBG_DrawWireframe | btIDebugDraw::DBG_NoHelpText;
+    scene.stage.debugKeys().setDebugMode(btIDebugDraw::DBG_DrawWireframe |
+                                         btIDebugDraw::DBG_NoHelpText);
     EXPECT_EQ(countNotClear(scene.frame(), 0, 480), 0);
-    scene.stage.debugMode = btIDebugDraw::DBG_DrawWireframe;
+    scene.stage.debugKeys().setDebugMode(btIDebugDraw::DBG_DrawWireframe);
     const Picture frame = scene.frame();
     EXPECT_GT(countNotClear(frame, 0, 140), 0) << "the overlay is still drawn";
     EXPECT_EQ(countNotClear(frame, 160, 480), 0);
@@ -101,8 +102,8 @@ TEST(FirstFrame, AFrameBeforeAnyReshapeAndAtAZeroSizeRaisesNoGlError) {
     FixedCameraStage stage;
     stage.setupPhysics();
     stage.initGraphics();
-    ASSERT_EQ(stage.screenWidth, 0);
-    ASSERT_EQ(stage.screenHeight, 0);
+    ASSERT_EQ(stage.camera().getScreenWidth(), 0);
+    ASSERT_EQ(stage.camera().getScreenHeight(), 0);
     stage.runIdleFrame();
     glFinish();
     gl_window::expectNoGlError("the first frame");
@@ -116,7 +117,7 @@ TEST(FirstFrame, AFrameBeforeAnyReshapeAndAtAZeroSizeRaisesNoGlError) {
 TEST_F(Frame, ABoxCastsAShadowOnTheGroundUntilGTurnsShadowsOff) {
     ASSERT_TRUE(scene.stage.shadowsEnabled) << "the scene set-up turns shadows on";
     // No text and no debug lines, which 'g' would switch on.
-    scene.stage.debugMode = btIDebugDraw::DBG_NoHelpText;
+    scene.stage.debugKeys().setDebugMode(btIDebugDraw::DBG_NoHelpText);
     scene.lookDownAt(0, 0, 30);
     scene.addBox(btVector3(1, 1, 1), btVector3(0, 3, 0));
     // The lights are placed under the previous frame's view: one frame to settle them.
@@ -167,7 +168,7 @@ TEST_F(Frame, TheStandingFigureCastsAShadowBesideItsFeet) {
     ASSERT_GT(scene.stage.ragdolls.size(), 0) << "the set-up spawns the first figure";
     for (int i = 0; i < 90; ++i)
         scene.stage.advanceWorld(RagdollStage::kMaxFrameMicros);
-    scene.stage.debugMode = btIDebugDraw::DBG_NoHelpText;
+    scene.stage.debugKeys().setDebugMode(btIDebugDraw::DBG_NoHelpText);
     const btVector3 pelvis =
         scene.stage.ragdolls[0]->bodies[Pelvis]->getWorldTransform().getOrigin();
     scene.lookDownAt(pelvis.x(), pelvis.z(), 25);
@@ -272,7 +273,7 @@ TEST_F(Frame, TheGlStateAfterAFrameIsTheDocumentedOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         scene.stage.shadowsEnabled = c.shadows;
-        scene.stage.debugMode = c.text ? 0 : btIDebugDraw::DBG_NoHelpText;
+        scene.stage.debugKeys().setDebugMode(c.text ? 0 : btIDebugDraw::DBG_NoHelpText);
         scene.frame();
         EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
         EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
@@ -311,7 +312,7 @@ TEST_F(Frame, TheGlStateAfterAFrameIsTheDocumentedOne) {
 
 TEST_F(Frame, AZeroHeightReshapeKeepsWhatGlutSentAndAFiniteProjection) {
     scene.stage.onReshape(640, 0);
-    EXPECT_EQ(scene.stage.screenHeight, 0);
+    EXPECT_EQ(scene.stage.camera().getScreenHeight(), 0);
     GLfloat projection[16];
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     for (float v : projection)

@@ -106,10 +106,10 @@ Picture drawnFrame(RagdollStage& stage) {
 }  // namespace gl_window
 
 void SceneInWindow::lookDownAt(float x, float z, float distance) {
-    stage.cameraTarget = btVector3(x, 0, z);
-    stage.elevation = 89.f;
-    stage.azimuth = 0;
-    stage.viewDistance = distance;
+    stage.camera().setCameraTarget(btVector3(x, 0, z));
+    stage.camera().setElevation(89.f);
+    stage.camera().setAzimuth(0);
+    stage.camera().setViewDistance(distance);
 }
 
 btRigidBody* SceneInWindow::addBox(const btVector3& halfExtents, const btVector3& position,

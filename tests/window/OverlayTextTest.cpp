@@ -138,7 +138,7 @@ TEST_F(OverlayText, DrawStringPrintsTheRegularGlyphsOfItsText) {
 // The frame prints the profiler's lines from x = 10, the first on y = 20, one every 20 pixels.
 TEST_F(OverlayText, TheFramePrintsTheProfilerLinesFromTenTwentyTwentyPixelsApart) {
     // Wireframe mode draws no solid, so every quad of the frame is a character.
-    scene.stage.debugMode = btIDebugDraw::DBG_DrawWireframe;
+    scene.stage.debugKeys().setDebugMode(btIDebugDraw::DBG_DrawWireframe);
     scene.stage.stepAndRender();
     const std::vector<Line> lines = printedLines([&] { scene.stage.renderFrame(); });
     ASSERT_GE(lines.size(), 4u);
@@ -157,7 +157,8 @@ TEST_F(OverlayText, TheFramePrintsTheProfilerLinesFromTenTwentyTwentyPixelsApart
 // and times, although every paused redraw runs the debug drawing, a profiled zone, again.
 TEST_F(OverlayText, WhilePausedTheOverlayKeepsTheLastStepsFigures) {
     RagdollStage& stage = scene.stage;
-    stage.debugMode = btIDebugDraw::DBG_DrawWireframe;  // only the text is drawn solid
+    stage.debugKeys().setDebugMode(
+        btIDebugDraw::DBG_DrawWireframe);  // only the text is drawn solid
     std::vector<std::string> running;
     for (int i = 0; i < 5; ++i) {
         spend(2);

@@ -98,7 +98,7 @@ protected:
         drawer = new RecordingDrawer();
         drawer->setTextureEnabled(true);
         scene.stage.shapeDrawer = drawer;
-        scene.stage.debugMode = btIDebugDraw::DBG_NoHelpText;
+        scene.stage.debugKeys().setDebugMode(btIDebugDraw::DBG_NoHelpText);
 
         while (scene.stage.ragdolls.size() < 4) {
             scene.stage.advanceWorld(RagdollStage::kMaxFrameMicros * 30);
@@ -119,11 +119,11 @@ protected:
     }
 
     void view(const Camera& camera) {
-        scene.stage.cameraTarget = camera.target;
-        scene.stage.azimuth = camera.azimuth;
-        scene.stage.elevation = camera.elevation;
-        scene.stage.viewDistance = camera.distance;
-        scene.stage.orthographic = camera.orthographic;
+        scene.stage.camera().setCameraTarget(camera.target);
+        scene.stage.camera().setAzimuth(camera.azimuth);
+        scene.stage.camera().setElevation(camera.elevation);
+        scene.stage.camera().setViewDistance(camera.distance);
+        scene.stage.camera().setOrthographic(camera.orthographic);
         // The lights are placed under the previous frame's view: one frame to settle them.
         scene.frame();
     }

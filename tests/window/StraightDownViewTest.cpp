@@ -67,7 +67,7 @@ struct StageInWindow {
         // The figure falls from its spawn height and stands.
         for (int i = 0; i < 120; ++i)
             stage.advanceWorld(RagdollStage::kMaxFrameMicros);
-        stage.debugMode |= btIDebugDraw::DBG_NoHelpText;
+        stage.debugKeys().turnOn(btIDebugDraw::DBG_NoHelpText);
     }
     Picture frame() { return gl_window::drawnFrame(stage); }
     RagdollStage stage;
@@ -78,14 +78,14 @@ TEST(StraightDownView, FourteenTiltStepsLookStraightDownOntoTheFigureAndTheMouse
     RagdollStage& stage = scene.stage;
     for (int i = 0; i < 14; ++i)
         stage.onKey('f', 0, 0);
-    ASSERT_EQ(stage.elevation, 90.f);
+    ASSERT_EQ(stage.camera().getElevation(), 90.f);
     sceneDebugDrawer.setDebugMode(0);  // the keys handed the joints' debug drawing over
     for (float distance : {0.1f, 1.f, 5.f}) {
         SCOPED_TRACE("distance " + std::to_string(distance));
-        stage.viewDistance = distance;
+        stage.camera().setViewDistance(distance);
         EXPECT_GT(count(scene.frame(), ground), 640 * 480 / 4) << "the ground";
     }
-    stage.viewDistance = 10;
+    stage.camera().setViewDistance(10);
     const Picture picture = scene.frame();
     EXPECT_GT(count(picture, ground), 640 * 480 / 4) << "the ground below the figure";
     EXPECT_GT(count(picture, figureBlue), 150) << "the figure's head";
@@ -109,7 +109,8 @@ TEST(StraightDownView, FourteenTiltStepsLookStraightDownOntoTheFigureAndTheMouse
 
     // A left press there grabs a body of the figure.
     stage.onMouseButton(0, 0, px, py);
-    EXPECT_EQ(grabbedBody, figure.bodies[LeftUpperArm]) << "pixel " << px << "," << py;
+    EXPECT_EQ(stage.grabber().getGrabbedBody(), figure.bodies[LeftUpperArm])
+        << "pixel " << px << "," << py;
     stage.onMouseButton(0, 1, px, py);
 
     // A right press there shoots a box that hits the figure.
