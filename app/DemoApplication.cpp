@@ -17,8 +17,7 @@
 #include "render/GL_ShapeDrawer.h"
 #include "render/ProfileOverlay.h"
 
-// Statistics counter of the physics library; the other two counters that older versions also
-// kept (GJK and deep-penetration checks) no longer exist.
+// Statistics counter of the physics library, reset with the scene.
 extern int gNumClampedCcdMotions;
 
 DemoApplication::DemoApplication() {

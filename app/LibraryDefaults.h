@@ -4,7 +4,7 @@ class btDynamicsWorld;
 class btRigidBody;
 
 // The figures and their animations were tuned on the 2.78 interface of the physics library. Two
-// of its defaults changed since then in ways that change how the figures move; they are set back
+// of its defaults differ in 3.24 in ways that change how the figures move; they are set back
 // here, and only here:
 //
 //   setting                                  2.78                    3.24 (this library)

@@ -16,7 +16,7 @@ enum class ShadowPasses {
     Fastest,
     // Front faces, then back faces, in two passes. Untextured, the volumes cut short.
     TwoPasses,
-    // The passes as first written, kept to check the others against: two passes, the volumes
+    // The plainest passes, kept to check the others against: two passes, the volumes
     // at the full length of the sun direction, drawn under the texture state of the lit pass.
     Reference,
 };

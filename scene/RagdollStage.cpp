@@ -79,7 +79,7 @@ void RagdollStage::advanceWorld(float elapsedMicros) {
     // the float 1/60, which would hold back the step of every clamped frame by one frame.
     const float seconds =
         elapsedMicros >= kMaxFrameMicros ? kFixedStep : std::max(elapsedMicros, 0.f) / 1000000.f;
-    // The library no longer resets the profiler or counts frames itself; do it here so that the
+    // The library neither resets the profiler nor counts frames itself; done here so that the
     // overlay shows the breakdown of the last step.
     ProfileManager::reset();
     {

@@ -9,23 +9,32 @@
 //                               1200 frames when started from the states a user reaches
 //   figure_behaviour table      per animation and starting state: frames to finish, pelvis and
 //                               head heights, heading change and distance (docs/figures.md)
+//   figure_behaviour sweep [N]  every animation from several hundred states of a dozen kinds, in
+//                               N processes (default: one per core): per kind, the runs that stall
+//                               (and what the waiting limbs touch) and that end with a joint more
+//                               than 20 or 45 degrees outside its range; then each such run
 //
-// No argument prints all three. Run: ./build/tests/figure_behaviour [defaults|stalls|table]
+// No argument prints the first three. Run: ./build/tools/figure_behaviour [MODE]
 
 #include <btBulletDynamicsCommon.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "animation/Animation.h"
 #include "ragdoll/RagDoll.h"
 #include "tests/support/FigureStates.h"
+#include "tests/support/RangeExcess.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/WaitingAxes.h"
 
 namespace {
 
@@ -283,6 +292,220 @@ void behaviourTable() {
     }
 }
 
+struct SweepState {
+    std::string kind;
+    StartingState state;
+};
+
+const Animation* const* const kAllAnimations[] = {&SitDown, &StandUp, &Jump,
+                                                  &Gym,     &Walk,    &ClimbStairs};
+const char* const kAnimationNames[] = {"SitDown", "StandUp", "Jump", "Gym", "Walk", "ClimbStairs"};
+
+std::vector<SweepState> sweepStates() {
+    std::vector<SweepState> states;
+    auto add = [&states](const std::string& kind, const std::string& name,
+                         std::function<RagDoll&(SceneUnderTest&)> reach) {
+        states.push_back({kind, {name, std::move(reach)}});
+    };
+    for (const StartingState& state : userStartingStates())
+        add("the tests' states", state.name, state.reach);
+    for (int presses : {4, 5, 6, 7, 10, 12, 16, 20})
+        add("turned with LEFT", "LEFT x" + std::to_string(presses),
+            [presses](SceneUnderTest& s) -> RagDoll& { return turnedLeft(s, presses, 180); });
+    const struct {
+        const char* kind;
+        const Animation* const* animation;
+        int first, every, count;
+    } phases[] = {{"during Walk", &Walk, 7, 9, 20},
+                  {"after Jump", &Jump, 150, 12, 12},
+                  {"during ClimbStairs", &ClimbStairs, 7, 9, 20},
+                  {"during SitDown", &SitDown, 2, 2, 10},
+                  {"during Gym", &Gym, 10, 15, 15}};
+    for (const auto& phase : phases)
+        for (int k = 0; k < phase.count; ++k) {
+            const Animation* const* animation = phase.animation;
+            const int frames = phase.first + k * phase.every;
+            add(phase.kind, std::string(phase.kind) + " +" + std::to_string(frames),
+                [animation, frames](SceneUnderTest& s) -> RagDoll& {
+                    return into(s, *animation, frames);
+                });
+        }
+    const BodyPart grabbed[] = {Pelvis, Head, RightLowerArm, LeftLowerLeg, Spine};
+    const struct {
+        int dx, dy, frames;
+    } drags[] = {{0, -200, 20}, {150, -50, 10}, {-120, 80, 30}, {60, -300, 40}, {-250, -150, 15}};
+    for (BodyPart part : grabbed)
+        for (const auto& drag : drags)
+            for (bool sixDof : {false, true}) {
+                const std::string name = "drag part " + std::to_string(part) + " by (" +
+                                         std::to_string(drag.dx) + ", " + std::to_string(drag.dy) +
+                                         ")" + (sixDof ? " 6dof" : " point");
+                add("dragged and let go", name, [=](SceneUnderTest& s) -> RagDoll& {
+                    return draggedAndReleased(s, part, sixDof, drag.dx, drag.dy, drag.frames);
+                });
+            }
+    for (int a = 0; a < 6; ++a)
+        for (int frames : {5, 20, 45})
+            for (BodyPart part : {Pelvis, Head}) {
+                const Animation* const* animation = kAllAnimations[a];
+                add("shot during an animation",
+                    std::string("shot at part ") + std::to_string(part) + " during " +
+                        kAnimationNames[a] + " +" + std::to_string(frames),
+                    [=](SceneUnderTest& s) -> RagDoll& {
+                        return shotDuring(s, *animation, frames, 3, part);
+                    });
+            }
+    for (int presses : {5, 10, 15})
+        for (int stand : {30, 180})
+            add("backed with DOWN", "DOWN x" + std::to_string(presses) + ", " +
+                                        std::to_string(stand) + " frames",
+                [=](SceneUnderTest& s) -> RagDoll& { return backedWithDown(s, presses, stand); });
+    for (int a = 0; a < 6; ++a)
+        for (int frames : {5, 15, 40, 90}) {
+            const Animation* const* animation = kAllAnimations[a];
+            add("reset during an animation",
+                std::string("space during ") + kAnimationNames[a] + " +" + std::to_string(frames),
+                [=](SceneUnderTest& s) -> RagDoll& { return resetDuring(s, *animation, frames); });
+        }
+    for (int gap : {0, 1, 3})
+        for (int entry = 0; entry <= 5; ++entry)
+            add("spawned into each other",
+                "'e' x5 " + std::to_string(gap) + " frames apart, figure " + std::to_string(entry),
+                [=](SceneUnderTest& s) -> RagDoll& { return spawnedTogether(s, 5, gap, entry); });
+    for (int step = 0; step <= 8; ++step)
+        for (float x : {12.f, 20.f, 28.f}) {
+            if (step == 8 && x != 20.f)
+                continue;
+            add("on a stair step",
+                "step " + std::to_string(step) + " at x " + std::to_string(int(x)),
+                [=](SceneUnderTest& s) -> RagDoll& { return standingOnStep(s, x, step); });
+        }
+    for (float x : {-23.f, -21.f, -19.f, -17.f}) {
+        add("on the bench", "standing on it at x " + std::to_string(int(x)),
+            [=](SceneUnderTest& s) -> RagDoll& { return standingOnBench(s, x); });
+        add("on the bench", "sitting on it at x " + std::to_string(int(x)),
+            [=](SceneUnderTest& s) -> RagDoll& { return sittingOnBench(s, x); });
+    }
+    for (unsigned seed = 1; seed <= 200; ++seed)
+        add("random animation starts", "seed " + std::to_string(seed),
+            [seed](SceneUnderTest& s) -> RagDoll& { return randomStarts(s, seed); });
+    return states;
+}
+
+// One run's result as one line of text: kind, state, animation, stall flag, held flag,
+// degrees outside, joint, and what waits.
+std::string sweepRun(const SweepState& state, int a) {
+    SceneUnderTest scene;
+    RagDoll& figure = state.state.reach(scene);
+    const Animation* animation = *kAllAnimations[a];
+    const Outcome outcome = playFrom(scene, figure, animation, 1200);
+    const bool stall = stalled(outcome, animation);
+    const std::vector<WaitingAxis> axes = waitingAxes(scene, figure);
+    const JointExcess excess = farthestOutsideRange(figure);
+    char line[160];
+    std::snprintf(line, sizeof line, "%d\t%d\t%.1f\t%d\t", stall ? 1 : 0,
+                  stall && heldBySomething(axes) ? 1 : 0, excess.degrees, int(excess.joint));
+    return state.kind + "\t" + state.state.name + "\t" + kAnimationNames[a] + "\t" + line +
+           (stall ? describe(axes) : std::string()) + "\n";
+}
+
+void sweep(int workers) {
+    const std::vector<SweepState> states = sweepStates();
+    const int runs = int(states.size()) * 6;
+    std::vector<int> pipes;
+    for (int w = 0; w < workers; ++w) {
+        int ends[2];
+        if (::pipe(ends) != 0)
+            return;
+        if (::fork() == 0) {
+            ::close(ends[0]);
+            FILE* to = fdopen(ends[1], "w");
+            for (int run = w; run < runs; run += workers)
+                std::fputs(sweepRun(states[run / 6], run % 6).c_str(), to);
+            std::fclose(to);
+            std::_Exit(0);
+        }
+        ::close(ends[1]);
+        pipes.push_back(ends[0]);
+    }
+    struct Tally {
+        int runs = 0, stalls = 0, held = 0, over20 = 0, over45 = 0;
+        float worst = 0;
+    };
+    std::vector<std::string> kinds;
+    std::vector<Tally> tallies;
+    std::vector<std::string> stallLines, outsideLines;
+    Tally all;
+    for (int fd : pipes) {
+        FILE* from = fdopen(fd, "r");
+        char buffer[1024];
+        while (std::fgets(buffer, sizeof buffer, from) != nullptr) {
+            std::vector<std::string> fields;
+            std::string field;
+            for (const char* c = buffer; *c != '\0' && *c != '\n'; ++c) {
+                if (*c == '\t') {
+                    fields.push_back(field);
+                    field.clear();
+                } else {
+                    field += *c;
+                }
+            }
+            fields.push_back(field);
+            if (fields.size() < 8)
+                continue;
+            size_t k = std::find(kinds.begin(), kinds.end(), fields[0]) - kinds.begin();
+            if (k == kinds.size()) {
+                kinds.push_back(fields[0]);
+                tallies.emplace_back();
+            }
+            const bool stall = fields[3] == "1", held = fields[4] == "1";
+            const float degrees = std::stof(fields[5]);
+            for (Tally* tally : {&tallies[k], &all}) {
+                tally->runs += 1;
+                tally->stalls += stall;
+                tally->held += held;
+                tally->over20 += degrees > 20;
+                tally->over45 += degrees > 45;
+                tally->worst = std::max(tally->worst, degrees);
+            }
+            if (stall)
+                stallLines.push_back(fields[1] + ", then " + fields[2] + ": " +
+                                     (held ? "held: " : "free: ") + fields[7]);
+            if (degrees > 20)
+                outsideLines.push_back(fields[1] + ", then " + fields[2] + ": " +
+                                       jointName(JointIndex(std::stoi(fields[6]))) + " " +
+                                       fields[5] + " degrees outside");
+        }
+        std::fclose(from);
+    }
+    while (::wait(nullptr) > 0) {
+    }
+    std::fprintf(out,
+                 "\nSweep: every animation for 1200 frames from %zu states (a stall: a "
+                 "non-looping animation not ended, a looping one 600 frames in one keyframe; held: "
+                 "a waiting limb touches the stairs, the bench, another figure or a box; outside: "
+                 "the end pose's farthest joint from its range, degrees)\n",
+                 states.size());
+    std::fprintf(out, "%-28s %6s %7s %6s %6s %11s %11s %8s\n", "kind of state", "runs", "stalls",
+                 "held", "free", "outside>20", "outside>45", "worst");
+    auto row = [](const std::string& name, const Tally& t) {
+        std::fprintf(out, "%-28s %6d %7d %6d %6d %11d %11d %8.1f\n", name.c_str(), t.runs,
+                     t.stalls, t.held, t.stalls - t.held, t.over20, t.over45, t.worst);
+    };
+    for (size_t k = 0; k < kinds.size(); ++k)
+        row(kinds[k], tallies[k]);
+    row("all", all);
+    std::sort(stallLines.begin(), stallLines.end());
+    std::fprintf(out, "Stalls, and what the waiting axes touch:\n");
+    for (const std::string& line : stallLines)
+        std::fprintf(out, "  %s\n", line.c_str());
+    std::sort(outsideLines.begin(), outsideLines.end());
+    std::fprintf(out, "Runs that end with a joint more than 20 degrees outside its range:\n");
+    for (const std::string& line : outsideLines)
+        std::fprintf(out, "  %s\n", line.c_str());
+    std::fflush(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -303,5 +526,9 @@ int main(int argc, char** argv) {
         stallTable();
     if (mode == "table" || mode == "all")
         behaviourTable();
+    if (mode == "sweep") {
+        const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
+        sweep(argc > 2 ? std::max(1, std::atoi(argv[2])) : int(std::max(1L, cores)));
+    }
     return 0;
 }

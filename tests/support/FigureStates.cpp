@@ -3,7 +3,12 @@
 #include <GL/freeglut.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 #include "animation/Animation.h"
+#include "app/DemoApplication.h"
 #include "app/GlutSession.h"
 #include "ragdoll/RagDoll.h"
 #include "scene/Heading.h"
@@ -48,6 +53,142 @@ RagDoll& spawnedWithE(SceneUnderTest& scene, int spawns, int entry) {
     }
     scene.step(3 * kFramesPerSecond);
     return *scene.stage.ragdolls[entry];
+}
+
+RagDoll& spawnedTogether(SceneUnderTest& scene, int spawns, int gapFrames, int entry) {
+    scene.step(kFramesPerSecond);
+    for (int i = 0; i < spawns; ++i) {
+        scene.stage.onKey('e', 0, 0);
+        scene.step(gapFrames);
+    }
+    scene.step(3 * kFramesPerSecond);
+    return *scene.stage.ragdolls[entry];
+}
+
+namespace {
+
+// The window pixel nearest the ray through `point`, found from the camera's rays at three pixels
+// (a ray's far point is linear in the pixel).
+void pixelOf(const RagdollStage& stage, const btVector3& point, int& x, int& y) {
+    const btVector3 eye = stage.cameraPosition;
+    const btVector3 origin = stage.rayToPixel(0, 0) - eye;
+    const btVector3 across = stage.rayToPixel(1, 0) - eye - origin;
+    const btVector3 down = stage.rayToPixel(0, 1) - eye - origin;
+    // origin + x across + y down = a (point - eye): three equations in x, y and a.
+    const btVector3 toPoint = point - eye;
+    const btMatrix3x3 system(across.x(), down.x(), -toPoint.x(), across.y(), down.y(),
+                             -toPoint.y(), across.z(), down.z(), -toPoint.z());
+    const btVector3 solved = system.inverse() * -origin;
+    x = int(std::lround(solved.x()));
+    y = int(std::lround(solved.y()));
+}
+
+void stepWithCamera(SceneUnderTest& scene, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        scene.step();
+        scene.stage.placeCamera();
+    }
+}
+
+}  // namespace
+
+RagDoll& draggedAndReleased(SceneUnderTest& scene, BodyPart part, bool sixDof, int dx, int dy,
+                            int frames) {
+    scene.stage.screenWidth = 640;
+    scene.stage.screenHeight = 480;
+    glut_session::setOfflineModifiers(0);
+    RagDoll& figure = standingAtSpawn(scene);
+    scene.stage.placeCamera();
+    int x = 0, y = 0;
+    pixelOf(scene.stage, figure.bodies[part]->getCenterOfMassPosition(), x, y);
+    grabWith6Dof = sixDof;
+    scene.stage.onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+    for (int frame = 1; frame <= frames; ++frame) {
+        scene.stage.onMouseMotion(x + dx * frame / frames, y + dy * frame / frames);
+        stepWithCamera(scene, 1);
+    }
+    scene.stage.onMouseButton(GLUT_LEFT_BUTTON, GLUT_UP, x + dx, y + dy);
+    stepWithCamera(scene, 2 * kFramesPerSecond);
+    return figure;
+}
+
+RagDoll& shotDuring(SceneUnderTest& scene, const Animation* animation, int frames, int shots,
+                    BodyPart part) {
+    RagDoll& figure = standingAtSpawn(scene);
+    scene.stage.playAnimation(animation);
+    stepWithCamera(scene, frames);
+    for (int i = 0; i < shots; ++i) {
+        scene.stage.fireBox(figure.bodies[part]->getCenterOfMassPosition());
+        stepWithCamera(scene, 1);
+    }
+    stepWithCamera(scene, kFramesPerSecond);
+    return figure;
+}
+
+RagDoll& backedWithDown(SceneUnderTest& scene, int presses, int standFrames) {
+    scene.step(kFramesPerSecond);
+    glut_session::setOfflineModifiers(0);
+    for (int i = 0; i < presses; ++i) {
+        scene.stage.onSpecialKey(GLUT_KEY_DOWN, 0, 0);
+        scene.step(2);
+    }
+    scene.step(standFrames);
+    return *scene.stage.activeFigure();
+}
+
+RagDoll& resetDuring(SceneUnderTest& scene, const Animation* animation, int frames) {
+    RagDoll& figure = into(scene, animation, frames);
+    scene.stage.onKey(' ', 0, 0);
+    scene.step(2 * kFramesPerSecond);
+    return figure;
+}
+
+namespace {
+
+// The only figure, built with its feet `lift` above the ground at (x, z), after two seconds.
+RagDoll& aloneAbove(SceneUnderTest& scene, float x, float lift, float z) {
+    delete scene.stage.ragdolls[0];
+    scene.stage.ragdolls[0] =
+        new RagDoll(scene.world(), btVector3(x, lift + 0.5f, z), RagdollStage::kSpawnScale);
+    scene.step(2 * kFramesPerSecond);
+    return *scene.stage.ragdolls[0];
+}
+
+}  // namespace
+
+RagDoll& standingOnStep(SceneUnderTest& scene, float x, int step) {
+    // The near run rises toward -z from z 64, steps of 1.33 up and 1.83 deep; the top is at 12.
+    constexpr float rise = 12.f / 9, depth = 44.f / 3 / 8;
+    const float z = step >= 8 ? 45.f : 64.f - (float(step) + 0.5f) * depth;
+    return aloneAbove(scene, x, float(step + 1) * rise, z);
+}
+
+RagDoll& standingOnBench(SceneUnderTest& scene, float x) {
+    return aloneAbove(scene, x, 2.035f, 20.f);  // the seat's top, z 18.85 to 21.15
+}
+
+RagDoll& sittingOnBench(SceneUnderTest& scene, float x) {
+    RagDoll& figure = standingAloneAt(scene, x, 18.5f);
+    playFrom(scene, figure, SitDown, 600);
+    return figure;
+}
+
+RagDoll& randomStarts(SceneUnderTest& scene, unsigned seed) {
+    const Animation* const animations[] = {SitDown, StandUp, Jump, Gym, Walk, ClimbStairs};
+    std::mt19937 draw(seed);
+    scene.step(2 * kFramesPerSecond);
+    const int starts = 3 + int(draw() % 4);
+    for (int i = 0; i < starts; ++i) {
+        scene.stage.playAnimation(animations[draw() % 6]);
+        scene.step(1 + int(draw() % 120));
+    }
+    return *scene.stage.activeFigure();
+}
+
+bool stalled(const Outcome& outcome, const Animation* animation, int loopingLimit) {
+    if (animation->loop)
+        return outcome.longestKeyframe >= loopingLimit;
+    return !outcome.finished;
 }
 
 std::vector<StartingState> userStartingStates() {
@@ -96,6 +237,7 @@ Outcome playFrom(SceneUnderTest& scene, RagDoll& figure, const Animation* animat
     scene.stage.playAnimation(animation);
     Outcome outcome;
     int keyframe = figure.keyframeIndex;
+    int inKeyframe = 0;
     while (outcome.frames < limit) {
         if (!animation->loop && !figure.playing) {
             outcome.finished = true;
@@ -107,6 +249,8 @@ Outcome playFrom(SceneUnderTest& scene, RagDoll& figure, const Animation* animat
             ++outcome.loops;
             outcome.lastLoopFrame = outcome.frames;
         }
+        inKeyframe = figure.keyframeIndex == keyframe ? inKeyframe + 1 : 0;
+        outcome.longestKeyframe = std::max(outcome.longestKeyframe, inKeyframe);
         keyframe = figure.keyframeIndex;
     }
     outcome.keyframe = figure.keyframeIndex;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "ragdoll/RagDoll.h"
 #include "tests/support/SceneFixture.h"
 
 class Animation;
-class RagDoll;
 
 constexpr int kFramesPerSecond = 60;
 
@@ -38,6 +38,31 @@ RagDoll& turnedLeft(SceneUnderTest& scene, int presses, int standFrames);
 RagDoll& into(SceneUnderTest& scene, const Animation* animation, int frames);
 // 'e' pressed `spawns` times, half a second apart, then 3 s; the figure of roster entry `entry`.
 RagDoll& spawnedWithE(SceneUnderTest& scene, int spawns, int entry);
+// 'e' pressed `spawns` times, `gapFrames` apart (0: all in one frame, inside each other), then
+// 3 s; the figure of roster entry `entry`.
+RagDoll& spawnedTogether(SceneUnderTest& scene, int spawns, int gapFrames, int entry);
+// The standing figure's `part` grabbed with the left button at its pixel (a point grab, or a
+// six-degree-of-freedom one), dragged by (dx, dy) pixels over `frames`, let go, then 2 s.
+RagDoll& draggedAndReleased(SceneUnderTest& scene, BodyPart part, bool sixDof, int dx, int dy,
+                            int frames);
+// `animation` started on the standing figure; `frames` later `shots` boxes are fired at its
+// `part`, a frame apart, then 1 s.
+RagDoll& shotDuring(SceneUnderTest& scene, const Animation* animation, int frames, int shots,
+                    BodyPart part);
+// DOWN pressed `presses` times, a press every two frames, then `standFrames`.
+RagDoll& backedWithDown(SceneUnderTest& scene, int presses, int standFrames);
+// `animation` started on the standing figure, space (reset) pressed `frames` later, then 2 s.
+RagDoll& resetDuring(SceneUnderTest& scene, const Animation* animation, int frames);
+// The only figure, standing for two seconds on the stair step `step` (0, the lowest, to 8, the
+// top) at x, facing up the near run.
+RagDoll& standingOnStep(SceneUnderTest& scene, float x, int step);
+// The only figure, standing for two seconds on the bench's seat at x.
+RagDoll& standingOnBench(SceneUnderTest& scene, float x);
+// The only figure, sat down on the bench at x from in front of it, 1 s after SitDown ended.
+RagDoll& sittingOnBench(SceneUnderTest& scene, float x);
+// Three to six animation starts through the stage, with gaps of 1 to 120 frames, drawn from
+// `seed`; the state right after the last gap.
+RagDoll& randomStarts(SceneUnderTest& scene, unsigned seed);
 
 struct Outcome {
     int frames = 0;         // frames until a non-looping animation ended, or the limit
@@ -50,7 +75,12 @@ struct Outcome {
     float headHeight = 0;
     float headingChange = 0;  // degrees the pelvis turned since the start, in (-180, 180]
     float distance = 0;       // horizontal distance the pelvis moved since the start
+    int longestKeyframe = 0;  // the most frames spent in one keyframe
 };
+
+// A non-looping animation that did not end, or a looping one that spent `loopingLimit` frames in
+// one keyframe.
+bool stalled(const Outcome& outcome, const Animation* animation, int loopingLimit = 600);
 
 // Starts `animation` on `figure` the way the stage's keys do (making it the active figure) and
 // steps until it ends, at most `limit` frames (a looping animation: exactly `limit` frames).

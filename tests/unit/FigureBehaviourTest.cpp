@@ -237,9 +237,9 @@ TEST_F(Figure, AKneeTargetBeyondItsRangeDrivesToTheLimitAndLocksThere) {
 }
 
 // A jump in place lands facing about the way it took off, wherever the figure stands: the first
-// figure at the spawn point, or a figure alone elsewhere. (The push-off used to turn it by up to
-// 130 degrees at the spawn point: a leg axis that lay beyond the far end of the span its keyframe
-// opened was held by a one-sided limit row instead of being driven.)
+// figure at the spawn point, or a figure alone elsewhere. (A leg axis that lies beyond the far end
+// of the span its keyframe opens would be held by a one-sided limit row instead of being driven,
+// and the push-off would turn the figure by up to 130 degrees at the spawn point.)
 TEST_F(Figure, AJumpInPlaceHardlyTurnsTheFigure) {
     const struct {
         const char* name;

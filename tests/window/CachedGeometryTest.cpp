@@ -161,7 +161,7 @@ TEST_F(CachedGeometry, EveryPixelIsTheOneImmediateModeDraws) {
         {"untextured, shadows", true, kJointLines, false, fastest},
         {"wireframe, no joints' lines", true, kWireframe, true, fastest},
         {"shadows counted in two passes", true, kJointLines, true, ShadowPasses::TwoPasses},
-        {"the shadow passes as first written", true, kJointLines, true, ShadowPasses::Reference},
+        {"the reference shadow passes", true, kJointLines, true, ShadowPasses::Reference},
     };
     constexpr int kCases = sizeof cases / sizeof cases[0];
     const int sceneBits = scene.stage.debugKeys().getDebugMode() & ~kJointLines;
