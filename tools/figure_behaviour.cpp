@@ -357,8 +357,8 @@ std::vector<SweepState> sweepStates() {
             }
     for (int presses : {5, 10, 15})
         for (int stand : {30, 180})
-            add("backed with DOWN", "DOWN x" + std::to_string(presses) + ", " +
-                                        std::to_string(stand) + " frames",
+            add("backed with DOWN",
+                "DOWN x" + std::to_string(presses) + ", " + std::to_string(stand) + " frames",
                 [=](SceneUnderTest& s) -> RagDoll& { return backedWithDown(s, presses, stand); });
     for (int a = 0; a < 6; ++a)
         for (int frames : {5, 15, 40, 90}) {
@@ -489,8 +489,8 @@ void sweep(int workers) {
     std::fprintf(out, "%-28s %6s %7s %6s %6s %11s %11s %8s\n", "kind of state", "runs", "stalls",
                  "held", "free", "outside>20", "outside>45", "worst");
     auto row = [](const std::string& name, const Tally& t) {
-        std::fprintf(out, "%-28s %6d %7d %6d %6d %11d %11d %8.1f\n", name.c_str(), t.runs,
-                     t.stalls, t.held, t.stalls - t.held, t.over20, t.over45, t.worst);
+        std::fprintf(out, "%-28s %6d %7d %6d %6d %11d %11d %8.1f\n", name.c_str(), t.runs, t.stalls,
+                     t.held, t.stalls - t.held, t.over20, t.over45, t.worst);
     };
     for (size_t k = 0; k < kinds.size(); ++k)
         row(kinds[k], tallies[k]);

@@ -8,8 +8,9 @@
 #include <random>
 
 #include "animation/Animation.h"
-#include "app/DemoApplication.h"
 #include "app/GlutSession.h"
+#include "app/Grabber.h"
+#include "app/OrbitCamera.h"
 #include "ragdoll/RagDoll.h"
 #include "scene/Heading.h"
 #include "tests/support/Angles.h"
@@ -70,14 +71,15 @@ namespace {
 // The window pixel nearest the ray through `point`, found from the camera's rays at three pixels
 // (a ray's far point is linear in the pixel).
 void pixelOf(const RagdollStage& stage, const btVector3& point, int& x, int& y) {
-    const btVector3 eye = stage.cameraPosition;
-    const btVector3 origin = stage.rayToPixel(0, 0) - eye;
-    const btVector3 across = stage.rayToPixel(1, 0) - eye - origin;
-    const btVector3 down = stage.rayToPixel(0, 1) - eye - origin;
+    const OrbitCamera& camera = stage.camera();
+    const btVector3 eye = camera.getCameraPosition();
+    const btVector3 origin = camera.rayToPixel(0, 0) - eye;
+    const btVector3 across = camera.rayToPixel(1, 0) - eye - origin;
+    const btVector3 down = camera.rayToPixel(0, 1) - eye - origin;
     // origin + x across + y down = a (point - eye): three equations in x, y and a.
     const btVector3 toPoint = point - eye;
-    const btMatrix3x3 system(across.x(), down.x(), -toPoint.x(), across.y(), down.y(),
-                             -toPoint.y(), across.z(), down.z(), -toPoint.z());
+    const btMatrix3x3 system(across.x(), down.x(), -toPoint.x(), across.y(), down.y(), -toPoint.y(),
+                             across.z(), down.z(), -toPoint.z());
     const btVector3 solved = system.inverse() * -origin;
     x = int(std::lround(solved.x()));
     y = int(std::lround(solved.y()));
@@ -94,14 +96,17 @@ void stepWithCamera(SceneUnderTest& scene, int frames) {
 
 RagDoll& draggedAndReleased(SceneUnderTest& scene, BodyPart part, bool sixDof, int dx, int dy,
                             int frames) {
-    scene.stage.screenWidth = 640;
-    scene.stage.screenHeight = 480;
+    scene.stage.camera().setScreenSize(640, 480);
     glut_session::setOfflineModifiers(0);
     RagDoll& figure = standingAtSpawn(scene);
     scene.stage.placeCamera();
     int x = 0, y = 0;
     pixelOf(scene.stage, figure.bodies[part]->getCenterOfMassPosition(), x, y);
-    grabWith6Dof = sixDof;
+    // Grabs alternate between the two kinds: a grab let go at once brings the other one.
+    if (scene.stage.grabber().getGrabWith6Dof() != sixDof) {
+        scene.stage.onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+        scene.stage.onMouseButton(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
+    }
     scene.stage.onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
     for (int frame = 1; frame <= frames; ++frame) {
         scene.stage.onMouseMotion(x + dx * frame / frames, y + dy * frame / frames);
