@@ -1,5 +1,5 @@
 # What `cmake --install` and the Debian package put on the machine: the program, its menu entry
-# and icon, the README and the licence. The icon is cut at build time from the program's start
+# and icons, the README and the licence. The icons are cut at build time from the program's start
 # view in docs/start.png (tools/icon_image.cpp).
 find_package(PNG REQUIRED)
 
@@ -7,21 +7,27 @@ add_executable(icon_image ${PROJECT_SOURCE_DIR}/tools/icon_image.cpp)
 target_link_libraries(icon_image PRIVATE PNG::PNG)
 target_compile_options(icon_image PRIVATE ${JOINT6DOF_WARNINGS})
 
-set(JOINT6DOF_ICON ${PROJECT_BINARY_DIR}/generated/joint6dof.png)
-add_custom_command(
-  OUTPUT ${JOINT6DOF_ICON}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/generated
-  # The standing figure and its shadow: 256 x 256 pixels at (192, 137), halved.
-  COMMAND icon_image ${PROJECT_SOURCE_DIR}/docs/start.png ${JOINT6DOF_ICON} 192 137 256 128
-  DEPENDS icon_image ${PROJECT_SOURCE_DIR}/docs/start.png
-  COMMENT "Cutting the icon from docs/start.png"
-  VERBATIM)
-add_custom_target(icon ALL DEPENDS ${JOINT6DOF_ICON})
+# The standing figure and its shadow: the 256 x 256 pixels at (192, 137), at each of the sizes
+# menus and docks ask the icon theme for.
+set(JOINT6DOF_ICON_SIZES 48 64 128 256)
+set(JOINT6DOF_ICONS)
+foreach(size ${JOINT6DOF_ICON_SIZES})
+  set(icon ${PROJECT_BINARY_DIR}/generated/icons/${size}x${size}/joint6dof.png)
+  add_custom_command(
+    OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/generated/icons/${size}x${size}
+    COMMAND icon_image ${PROJECT_SOURCE_DIR}/docs/start.png ${icon} 192 137 256 ${size}
+    DEPENDS icon_image ${PROJECT_SOURCE_DIR}/docs/start.png
+    COMMENT "Cutting the ${size} x ${size} icon from docs/start.png"
+    VERBATIM)
+  list(APPEND JOINT6DOF_ICONS ${icon})
+  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(icon ALL DEPENDS ${JOINT6DOF_ICONS})
 
 install(TARGETS joint6dof RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/share/joint6dof.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${JOINT6DOF_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # Debian's name for a package's licence.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
