@@ -78,6 +78,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} 
 # from the libraries the program links.
 set(CPACK_PACKAGE_NAME joint6dof)
 set(CPACK_PACKAGE_VENDOR "The joint6dof developers")
+# The project has no mail address to give. lintian reports that twice, as errors: the Maintainer
+# field (malformed-contact) and the trailer line of share/changelog, whose address is empty
+# (bogus-mail-host-in-debian-changelog). tests/package/check allows these two and nothing else.
 set(CPACK_PACKAGE_CONTACT "The joint6dof developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${JOINT6DOF_SUMMARY}")
 # The long description in lines that fit an 80 column terminal.
