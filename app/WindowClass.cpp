@@ -33,6 +33,9 @@ bool setWindowClass() {
     if (XGetWindowAttributes(display, window, &attributes) == 0)
         return false;
 
+    // The withdrawal (an unmap, and the UnmapNotify to the root window that tells a window
+    // manager), the class and the new map reach the server in this order: a window manager lets
+    // go of the window first, then finds the class when it handles the new map request.
     const bool mapped = attributes.map_state != IsUnmapped;
     if (mapped)
         XWithdrawWindow(display, window, XScreenNumberOfScreen(attributes.screen));
