@@ -52,21 +52,24 @@ std::string installedReadme(const std::string& program) {
 }
 
 std::string usageText(const std::string& readme) {
+    // Laid out as help2man reads it: the usage lines, the description, then the options.
     std::string text =
         "Usage: joint6dof [GLUT options]\n"
-        "       joint6dof --help | --version\n"
+        "  or:  joint6dof --help | --version\n"
         "\n"
         "Joint 6DOF - Sequencial Impulse Solver: an interactive Bullet Physics demonstration.\n"
         "Humanoid figures of eleven capsules joined by six-degree-of-freedom joints, animated\n"
         "by the joints' motors, on a ground with stairs and a bench.\n"
-        "\n"
-        "  --help     print this help and exit\n"
-        "  --version  print the version and exit\n"
-        "\n"
-        "Every other argument goes to GLUT unchanged (for example -display NAME).\n"
         "The keys and the mouse are printed to the terminal when the program starts";
     text +=
         readme.empty() ? ", and listed\nin the README.\n" : ", and listed\nin " + readme + ".\n";
+    text +=
+        "\n"
+        "Options:\n"
+        "  --help     print this help and exit\n"
+        "  --version  print the version and exit\n"
+        "\n"
+        "Every other argument goes to GLUT unchanged (for example -display NAME).\n";
     return text;
 }
 

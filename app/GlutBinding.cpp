@@ -6,6 +6,7 @@
 #include "app/GlutSession.h"
 #include "app/InputCodes.h"
 #include "app/KeyRepeat.h"
+#include "app/WindowClass.h"
 
 DemoApplication* currentApplication = nullptr;
 
@@ -62,6 +63,7 @@ int runGlutApplication(int argc, char** argv, int width, int height, const char*
     glutInitWindowPosition(0, 0);
     glutInitWindowSize(width, height);
     glutCreateWindow(title);
+    setWindowClass();
     reportHeldKeysAsHeld();
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
 
