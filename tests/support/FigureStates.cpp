@@ -20,23 +20,38 @@ RagDoll& standingAtSpawn(SceneUnderTest& scene, int frames) {
     return *scene.stage.activeFigure();
 }
 
-RagDoll& standingAloneAt(SceneUnderTest& scene, float x, float z) {
+namespace {
+
+// The only figure, built with its feet `lift` above the ground at (x, z), after two seconds.
+RagDoll& aloneAbove(SceneUnderTest& scene, float x, float lift, float z) {
     delete scene.stage.ragdolls[0];
     scene.stage.ragdolls[0] =
-        new RagDoll(scene.world(), btVector3(x, 0.5f, z), RagdollStage::kSpawnScale);
+        new RagDoll(scene.world(), btVector3(x, lift + 0.5f, z), RagdollStage::kSpawnScale);
     scene.step(2 * kFramesPerSecond);
     return *scene.stage.ragdolls[0];
 }
 
-RagDoll& turnedLeft(SceneUnderTest& scene, int presses, int standFrames) {
+// One second standing, then `key` pressed `presses` times, a press every two frames, then
+// `standFrames`.
+RagDoll& pressedRepeatedly(SceneUnderTest& scene, int key, int presses, int standFrames) {
     scene.step(kFramesPerSecond);
     glut_session::setOfflineModifiers(0);
     for (int i = 0; i < presses; ++i) {
-        scene.stage.onSpecialKey(GLUT_KEY_LEFT, 0, 0);
+        scene.stage.onSpecialKey(key, 0, 0);
         scene.step(2);
     }
     scene.step(standFrames);
     return *scene.stage.activeFigure();
+}
+
+}  // namespace
+
+RagDoll& standingAloneAt(SceneUnderTest& scene, float x, float z) {
+    return aloneAbove(scene, x, 0, z);
+}
+
+RagDoll& turnedLeft(SceneUnderTest& scene, int presses, int standFrames) {
+    return pressedRepeatedly(scene, GLUT_KEY_LEFT, presses, standFrames);
 }
 
 RagDoll& into(SceneUnderTest& scene, const Animation* animation, int frames) {
@@ -131,14 +146,7 @@ RagDoll& shotDuring(SceneUnderTest& scene, const Animation* animation, int frame
 }
 
 RagDoll& backedWithDown(SceneUnderTest& scene, int presses, int standFrames) {
-    scene.step(kFramesPerSecond);
-    glut_session::setOfflineModifiers(0);
-    for (int i = 0; i < presses; ++i) {
-        scene.stage.onSpecialKey(GLUT_KEY_DOWN, 0, 0);
-        scene.step(2);
-    }
-    scene.step(standFrames);
-    return *scene.stage.activeFigure();
+    return pressedRepeatedly(scene, GLUT_KEY_DOWN, presses, standFrames);
 }
 
 RagDoll& resetDuring(SceneUnderTest& scene, const Animation* animation, int frames) {
@@ -147,19 +155,6 @@ RagDoll& resetDuring(SceneUnderTest& scene, const Animation* animation, int fram
     scene.step(2 * kFramesPerSecond);
     return figure;
 }
-
-namespace {
-
-// The only figure, built with its feet `lift` above the ground at (x, z), after two seconds.
-RagDoll& aloneAbove(SceneUnderTest& scene, float x, float lift, float z) {
-    delete scene.stage.ragdolls[0];
-    scene.stage.ragdolls[0] =
-        new RagDoll(scene.world(), btVector3(x, lift + 0.5f, z), RagdollStage::kSpawnScale);
-    scene.step(2 * kFramesPerSecond);
-    return *scene.stage.ragdolls[0];
-}
-
-}  // namespace
 
 RagDoll& standingOnStep(SceneUnderTest& scene, float x, int step) {
     // The near run rises toward -z from z 64, steps of 1.33 up and 1.83 deep; the top is at 12.

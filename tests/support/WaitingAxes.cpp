@@ -38,6 +38,10 @@ std::vector<Touch> touchesOf(const SceneUnderTest& scene, const RagDoll& figure,
         if (std::find(touches.begin(), touches.end(), touch) == touches.end())
             touches.push_back(touch);
     };
+    auto isLimbBody = [&](const btCollisionObject* object) {
+        return std::any_of(parts.begin(), parts.end(),
+                           [&](BodyPart part) { return figure.bodies[part] == object; });
+    };
     for (int m = 0; m < dispatcher->getNumManifolds(); ++m) {
         const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
         bool touching = false;
@@ -49,15 +53,7 @@ std::vector<Touch> touchesOf(const SceneUnderTest& scene, const RagDoll& figure,
             const btCollisionObject* mine = side == 0 ? manifold->getBody0() : manifold->getBody1();
             const btCollisionObject* other =
                 side == 0 ? manifold->getBody1() : manifold->getBody0();
-            const bool ofLimb = std::any_of(parts.begin(), parts.end(), [&](BodyPart part) {
-                return figure.bodies[part] == mine;
-            });
-            if (!ofLimb)
-                continue;
-            const bool ofLimbToo = std::any_of(parts.begin(), parts.end(), [&](BodyPart part) {
-                return figure.bodies[part] == other;
-            });
-            if (ofLimbToo)
+            if (!isLimbBody(mine) || isLimbBody(other))
                 continue;
             if (isFigureBody(figure, other))
                 add(Touch::OwnBody);
