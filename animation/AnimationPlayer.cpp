@@ -2,6 +2,15 @@
 // to the target and driving its motor toward the target, then closes both limits on the target
 // once the axis has come within angleTolerance. Progress is decided by the joints' positions.
 //
+// A keyframe's motors start at twice the speed that would cover the angle in the keyframe's
+// duration. The library's motor is a velocity servo, and near the limit it drives toward it slows
+// to at most its approach rate (the step rate times the limit's error reduction, 12/s) times the
+// angle left, so that an axis whose load pushes back can settle short of its target at the speed
+// its keyframe began with. An axis still travelling after the keyframe's duration therefore has
+// its motor's speed raised, over one further duration, to that approach rate times the angle it
+// has left: the drive of a servo that gathers its error over time. Arrival is still judged on
+// the axis's angle alone.
+//
 // Angles, velocities and forces are stored as float; differences, quotients and products are
 // formed in double precision.
 
@@ -9,6 +18,7 @@
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofConstraint.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "animation/StepRate.h"
@@ -34,7 +44,8 @@ void lock(btRotationalLimitMotor& motor, btScalar angle) {
 // The real angle is read from the joint: m_currentPosition is stale when the previous keyframe
 // locked the axis earlier in the same advance, for locking writes the target into it. The joint's
 // transforms are worked out once per joint and call (`anglesRead`), for the axes that travel.
-void keepWithinSpan(btGeneric6DofConstraint& joint, int axis, bool& anglesRead) {
+// Returns the axis's real angle.
+btScalar keepWithinSpan(btGeneric6DofConstraint& joint, int axis, bool& anglesRead) {
     if (!anglesRead) {
         joint.calculateTransforms();
         anglesRead = true;
@@ -46,6 +57,43 @@ void keepWithinSpan(btGeneric6DofConstraint& joint, int axis, bool& anglesRead) 
             motor.m_loLimit = actual;
     } else if (actual > motor.m_hiLimit) {
         motor.m_hiLimit = actual;
+    }
+    return actual;
+}
+
+// How far the keyframe's wait has raised its motors' speed: 0 within the keyframe's duration,
+// growing to 1 over one further duration.
+double waitingDrive(const Keyframe& keyframe, float timeScale, int substepsWaited) {
+    const double duration =
+        std::fabs(double(keyframe.duration) * double(timeScale)) * double(kStepsPerSecond);
+    const double over = double(substepsWaited) - duration;
+    return over <= 0 ? 0.0 : std::min(1.0, over / (duration + 1));
+}
+
+// Raises a travelling axis's motor speed to `drive` times the library's approach rate times the
+// angle left to the limit it drives toward; never lowers it.
+void driveHarder(btRotationalLimitMotor& motor, btScalar actual, double drive) {
+    const bool up = motor.m_targetVelocity >= 0;
+    const double end = up ? motor.m_hiLimit : motor.m_loLimit;
+    const double approachRate = double(kStepsPerSecond) * double(motor.m_stopERP);
+    const double least = drive * approachRate * std::fabs(end - double(actual));
+    if (std::fabs(double(motor.m_targetVelocity)) < least)
+        motor.m_targetVelocity = btScalar(up ? least : -least);
+}
+
+// An animation that replaces another can leave axes travelling that none of its keyframes
+// lists; their far ends, widened while they travelled, go back within the joints' ranges, so that
+// their limits bring them back into the range instead of holding them outside it.
+void bringFarEndsWithinRange(JointRange* const jointRanges[JointCount]) {
+    for (int j = 0; j < JointCount; ++j) {
+        const JointRange& range = *jointRanges[j];
+        for (int axis = 0; axis < 3; ++axis) {
+            btRotationalLimitMotor& motor = *range.constraint->getRotationalLimitMotor(axis);
+            if (!motor.m_enableMotor || range.lower[axis] > range.upper[axis])
+                continue;
+            motor.m_loLimit = std::max(motor.m_loLimit, range.lower[axis]);
+            motor.m_hiLimit = std::min(motor.m_hiLimit, range.upper[axis]);
+        }
     }
 }
 
@@ -107,8 +155,10 @@ bool applyKeyframe(const Keyframe& keyframe, JointRange* const jointRanges[Joint
     return reached;
 }
 
-bool checkKeyframe(const Keyframe& keyframe, JointRange* const jointRanges[JointCount]) {
+bool checkKeyframe(const Keyframe& keyframe, JointRange* const jointRanges[JointCount],
+                   float timeScale, int substepsWaited) {
     const double tolerance = angleTolerance;
+    const double drive = waitingDrive(keyframe, timeScale, substepsWaited);
     bool arrived = true;
     for (int t = 0; t < keyframe.targets.size(); ++t) {
         btGeneric6DofConstraint* joint = jointRanges[keyframe.targets[t].joint]->constraint;
@@ -128,18 +178,22 @@ bool checkKeyframe(const Keyframe& keyframe, JointRange* const jointRanges[Joint
                 continue;
             }
             arrived = false;
-            keepWithinSpan(*joint, axis, anglesRead);
+            const btScalar actual = keepWithinSpan(*joint, axis, anglesRead);
+            if (drive > 0)
+                driveHarder(motor, actual, drive);
         }
     }
     return arrived;
 }
 
 bool beginAnimation(const Animation& animation, JointRange* const jointRanges[JointCount],
-                    int& keyframeIndex, float timeScale) {
+                    int& keyframeIndex, int& substepsWaited, float timeScale) {
     const int count = animation.keyframes.size();
     if (count == 0)
         return true;
     keyframeIndex = 0;
+    substepsWaited = 0;
+    bringFarEndsWithinRange(jointRanges);
     for (;;) {
         if (!applyKeyframe(animation.keyframes[keyframeIndex], jointRanges, timeScale))
             return false;
@@ -151,13 +205,15 @@ bool beginAnimation(const Animation& animation, JointRange* const jointRanges[Jo
 }
 
 bool advanceAnimation(const Animation& animation, JointRange* const jointRanges[JointCount],
-                      int& keyframeIndex, float timeScale) {
+                      int& keyframeIndex, int& substepsWaited, float timeScale) {
     const int count = animation.keyframes.size();
     if (count == 0 || keyframeIndex < 0 || keyframeIndex >= count)
         return true;
     for (int applied = 0;;) {
-        if (!checkKeyframe(animation.keyframes[keyframeIndex], jointRanges))
+        if (!checkKeyframe(animation.keyframes[keyframeIndex], jointRanges, timeScale,
+                           ++substepsWaited))
             return false;
+        substepsWaited = 0;
         int next = keyframeIndex + 1;
         if (next >= count) {
             if (!animation.loop)

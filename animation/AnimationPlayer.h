@@ -16,15 +16,19 @@ btScalar motorForceSetting(float force);
 bool applyKeyframe(const Keyframe& keyframe, JointRange* const jointRanges[JointCount],
                    float timeScale);
 
-// Locks every listed axis that has arrived at its target; true when all have arrived.
-bool checkKeyframe(const Keyframe& keyframe, JointRange* const jointRanges[JointCount]);
+// Locks every listed axis that has arrived at its target; true when all have arrived. The axes
+// still travelling after `substepsWaited` substeps beyond the keyframe's scaled duration are
+// driven harder.
+bool checkKeyframe(const Keyframe& keyframe, JointRange* const jointRanges[JointCount],
+                   float timeScale, int substepsWaited);
 
 // Applies the first keyframe, and each following one as long as the previous one was reached at
-// once. True when the animation has nothing left to do.
+// once. True when the animation has nothing left to do. `substepsWaited` counts the substeps spent
+// in the current keyframe.
 bool beginAnimation(const Animation& animation, JointRange* const jointRanges[JointCount],
-                    int& keyframeIndex, float timeScale);
+                    int& keyframeIndex, int& substepsWaited, float timeScale);
 
 // The step of one simulation substep: moves on when the current keyframe has been reached,
 // applying at most as many keyframes as the animation has. True when the animation has ended.
 bool advanceAnimation(const Animation& animation, JointRange* const jointRanges[JointCount],
-                      int& keyframeIndex, float timeScale);
+                      int& keyframeIndex, int& substepsWaited, float timeScale);

@@ -131,7 +131,8 @@ btRigidBody* RagDoll::createBody(btScalar mass, const btTransform& startTransfor
 
 void RagDoll::updateAction(btCollisionWorld*, btScalar) {
     if (playing && animation != nullptr)
-        playing = !advanceAnimation(*animation, jointRanges, keyframeIndex, timeScale);
+        playing =
+            !advanceAnimation(*animation, jointRanges, keyframeIndex, keyframeSubsteps, timeScale);
 }
 
 bool RagDoll::play(const Animation* chosen) {
@@ -145,7 +146,7 @@ bool RagDoll::startAnimation() {
     if (animation == nullptr)
         return playing;
     keyframeIndex = 0;
-    playing = !beginAnimation(*animation, jointRanges, keyframeIndex, timeScale);
+    playing = !beginAnimation(*animation, jointRanges, keyframeIndex, keyframeSubsteps, timeScale);
     bodies[Pelvis]->activate();
     return playing;
 }

@@ -39,6 +39,7 @@ public:
     JointRange* jointRanges[JointCount] = {};
     const Animation* animation = nullptr;
     int keyframeIndex = -1;
+    int keyframeSubsteps = 0;  // substeps spent in the current keyframe
     float timeScale = 1.0f;
     bool playing = false;
 

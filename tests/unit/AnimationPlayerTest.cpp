@@ -3,7 +3,9 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <string>
 
 #include "animation/Animation.h"
 #include "animation/AnimationPlayer.h"
@@ -157,7 +159,7 @@ TEST_F(Player, ArrivalIsOneSidedAndLocksOnTheTargetLimit) {
         x.m_loLimit = c.lo;
         x.m_hiLimit = c.hi;
         x.m_currentPosition = c.position;
-        EXPECT_EQ(checkKeyframe(keyframe, figure.jointRanges), c.arrived);
+        EXPECT_EQ(checkKeyframe(keyframe, figure.jointRanges, 1, 0), c.arrived);
         EXPECT_EQ(x.m_enableMotor, !c.arrived);
         const float target = c.velocity >= 0 ? c.hi : c.lo;
         if (c.arrived) {
@@ -179,12 +181,43 @@ TEST_F(Player, ArrivedAxesAreLockedWhileOthersTravelOn) {
     ASSERT_FALSE(applyKeyframe(keyframe, figure.jointRanges, 1));
     motorOf(figure, RightKnee, 0).m_currentPosition = 0.5f;  // still travelling
     motorOf(figure, LeftKnee, 0).m_currentPosition = 1.45f;  // arrived
-    EXPECT_FALSE(checkKeyframe(keyframe, figure.jointRanges));
+    EXPECT_FALSE(checkKeyframe(keyframe, figure.jointRanges, 1, 0));
     EXPECT_TRUE(motorOf(figure, RightKnee, 0).m_enableMotor);
     EXPECT_FALSE(motorOf(figure, LeftKnee, 0).m_enableMotor);
     EXPECT_EQ(motorOf(figure, LeftKnee, 0).m_loLimit, 1.5f);
     motorOf(figure, RightKnee, 0).m_currentPosition = 1.6f;
-    EXPECT_TRUE(checkKeyframe(keyframe, figure.jointRanges));
+    EXPECT_TRUE(checkKeyframe(keyframe, figure.jointRanges, 1, 0));
+}
+
+// An axis still travelling after its keyframe's duration is driven harder: its motor speed
+// rises over one further duration to the library's approach rate (60/s x the limit's error
+// reduction 0.2 = 12/s) times the angle left, and is never lowered by the wait.
+TEST_F(Player, AnAxisStillTravellingAfterItsKeyframesDurationIsDrivenHarder) {
+    const struct {
+        float timeScale;
+        int waited;   // substeps in the keyframe; 0.5 s is 30 of them at time scale 1
+        float drive;  // share of the approach rate's speed
+    } cases[] = {{1, 1, 0},   {1, 30, 0}, {1, 46, 16.f / 31}, {1, 61, 1},
+                 {1, 600, 1}, {2, 60, 0}, {2, 91, 31.f / 61}, {2, 121, 1}};
+    for (const auto& c : cases) {
+        for (float target : {1.5f, 0.3f}) {
+            SCOPED_TRACE(std::to_string(c.timeScale) + " x, " + std::to_string(c.waited) +
+                         " substeps, to " + std::to_string(target));
+            const JointIndex knee = RightKnee;
+            Keyframe keyframe = oneTarget(knee, btVector3(target, 0, 0), 0.5f, 10);
+            ASSERT_FALSE(applyKeyframe(keyframe, figure.jointRanges, c.timeScale));
+            btRotationalLimitMotor& x = motorOf(figure, knee, 0);
+            const float started = x.m_targetVelocity;
+            EXPECT_FALSE(checkKeyframe(keyframe, figure.jointRanges, c.timeScale, c.waited));
+            const float left = target - angleOf(figure, knee, 0);
+            const float driven = c.drive * 12 * left;
+            EXPECT_NEAR(x.m_targetVelocity, std::max(started, driven), 1e-4f);
+            // A later check with a shorter wait keeps the speed.
+            const float reached = x.m_targetVelocity;
+            EXPECT_FALSE(checkKeyframe(keyframe, figure.jointRanges, c.timeScale, 1));
+            EXPECT_EQ(x.m_targetVelocity, reached);
+        }
+    }
 }
 
 // An animation of keyframes on the RightHip X axis, each at `angles[i]`.
@@ -289,9 +322,10 @@ TEST_F(Player, ALoopingAnimationGoesBackToItsFirstKeyframe) {
 TEST_F(Player, EmptyAnimationsKeyframesWithoutTargetsAndBadIndices) {
     Animation empty;
     int index = 7;
-    EXPECT_TRUE(beginAnimation(empty, figure.jointRanges, index, 1));
+    int waited = 0;
+    EXPECT_TRUE(beginAnimation(empty, figure.jointRanges, index, waited, 1));
     EXPECT_EQ(index, 7);
-    EXPECT_TRUE(advanceAnimation(empty, figure.jointRanges, index, 1));
+    EXPECT_TRUE(advanceAnimation(empty, figure.jointRanges, index, waited, 1));
     EXPECT_EQ(index, 7);
 
     Animation blank;
@@ -303,7 +337,7 @@ TEST_F(Player, EmptyAnimationsKeyframesWithoutTargetsAndBadIndices) {
     Animation animation = hipAnimation({-0.6f}, false);
     for (int outside : {-1, 1, 5}) {
         index = outside;
-        EXPECT_TRUE(advanceAnimation(animation, figure.jointRanges, index, 1));
+        EXPECT_TRUE(advanceAnimation(animation, figure.jointRanges, index, waited, 1));
         EXPECT_EQ(index, outside);
     }
     EXPECT_FALSE(motorOf(figure, RightHip, 0).m_enableMotor);  // nothing was applied
