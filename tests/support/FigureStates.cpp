@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <random>
 
@@ -220,6 +221,54 @@ std::vector<StartingState> userStartingStates() {
             {"'e' x5, figure " + std::to_string(entry),
              [entry](SceneUnderTest& s) -> RagDoll& { return spawnedWithE(s, 5, entry); }});
     return states;
+}
+
+const NamedAnimation kBuiltinAnimations[6] = {{"SitDown", &SitDown}, {"StandUp", &StandUp},
+                                              {"Jump", &Jump},       {"Gym", &Gym},
+                                              {"Walk", &Walk},       {"ClimbStairs", &ClimbStairs}};
+
+std::vector<StartingState> disturbedStartingStates() {
+    std::vector<StartingState> states;
+    auto add = [&states](std::string name, std::function<RagDoll&(SceneUnderTest&)> reach) {
+        states.push_back({std::move(name), std::move(reach)});
+    };
+    add("Head dragged up 200 px, 6dof", [](SceneUnderTest& s) -> RagDoll& {
+        return draggedAndReleased(s, Head, true, 0, -200, 20);
+    });
+    add("Pelvis dragged up 200 px", [](SceneUnderTest& s) -> RagDoll& {
+        return draggedAndReleased(s, Pelvis, false, 0, -200, 20);
+    });
+    add("shot at the head 5 frames into ClimbStairs",
+        [](SceneUnderTest& s) -> RagDoll& { return shotDuring(s, ClimbStairs, 5, 3, Head); });
+    add("shot at the pelvis 5 frames into Gym",
+        [](SceneUnderTest& s) -> RagDoll& { return shotDuring(s, Gym, 5, 3, Pelvis); });
+    add("space 90 frames into SitDown",
+        [](SceneUnderTest& s) -> RagDoll& { return resetDuring(s, SitDown, 90); });
+    add("Gym +55", [](SceneUnderTest& s) -> RagDoll& { return into(s, Gym, 55); });
+    add("'e' x5 3 frames apart, figure 5",
+        [](SceneUnderTest& s) -> RagDoll& { return spawnedTogether(s, 5, 3, 5); });
+    add("on stair step 4 at x 12",
+        [](SceneUnderTest& s) -> RagDoll& { return standingOnStep(s, 12, 4); });
+    add("standing on the bench at x -17",
+        [](SceneUnderTest& s) -> RagDoll& { return standingOnBench(s, -17); });
+    for (unsigned seed : {19u, 144u})
+        add("random starts, seed " + std::to_string(seed),
+            [seed](SceneUnderTest& s) -> RagDoll& { return randomStarts(s, seed); });
+    return states;
+}
+
+std::vector<int> indicesOf(size_t n) {
+    std::vector<int> indices;
+    for (size_t i = 0; i < n; ++i)
+        indices.push_back(int(i));
+    return indices;
+}
+
+std::string testNameOf(const std::string& stateName) {
+    std::string name;
+    for (char c : stateName)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
 }
 
 float headingDegrees(const RagDoll& figure) {

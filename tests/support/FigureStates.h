@@ -15,6 +15,13 @@ class Animation;
 
 constexpr int kFramesPerSecond = 60;
 
+// The six built-in animations with their names, in the order of the keys F1 to F6.
+struct NamedAnimation {
+    const char* name;
+    const Animation* const* animation;
+};
+extern const NamedAnimation kBuiltinAnimations[6];
+
 struct StartingState {
     std::string name;
     // Brings a freshly set-up scene into the state and returns the figure to start from there,
@@ -26,6 +33,16 @@ struct StartingState {
 // after F3; during ClimbStairs; during SitDown (it takes 20 frames); each of five figures spawned
 // with 'e'.
 std::vector<StartingState> userStartingStates();
+
+// The indices 0 to n-1 of a table of `n` states, and a state's name as a test name can carry it
+// (every character but letters and digits replaced by '_').
+std::vector<int> indicesOf(size_t n);
+std::string testNameOf(const std::string& stateName);
+
+// States that leave joints far from their keyframes' targets or outside their ranges: a figure
+// dragged by the mouse and let go, shot during an animation, reset during SitDown, spawned into
+// a pile, standing on a stair step and on the bench, and random sequences of animation starts.
+std::vector<StartingState> disturbedStartingStates();
 
 // The figure at the spawn point after it has stood there for `frames`.
 RagDoll& standingAtSpawn(SceneUnderTest& scene, int frames = 2 * kFramesPerSecond);

@@ -267,12 +267,7 @@ class FromUserState : public ::testing::TestWithParam<int> {};
 
 TEST_P(FromUserState, EveryAnimationFinishesOrKeepsCycling) {
     const StartingState state = userStartingStates()[GetParam()];
-    const struct {
-        const char* name;
-        const Animation* const* animation;
-    } animations[] = {{"SitDown", &SitDown}, {"StandUp", &StandUp}, {"Jump", &Jump},
-                      {"Gym", &Gym},         {"Walk", &Walk},       {"ClimbStairs", &ClimbStairs}};
-    for (const auto& played : animations) {
+    for (const NamedAnimation& played : kBuiltinAnimations) {
         SCOPED_TRACE(state.name + ", then " + played.name);
         SceneUnderTest scene;
         RagDoll& figure = state.reach(scene);
@@ -291,21 +286,11 @@ TEST_P(FromUserState, EveryAnimationFinishesOrKeepsCycling) {
     }
 }
 
-std::vector<int> stateIndices() {
-    std::vector<int> indices;
-    for (size_t i = 0; i < userStartingStates().size(); ++i)
-        indices.push_back(int(i));
-    return indices;
-}
-
 std::string stateName(const ::testing::TestParamInfo<int>& info) {
-    const std::string state = userStartingStates()[info.param].name;
-    std::string name;
-    for (char c : state)
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
+    return testNameOf(userStartingStates()[info.param].name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Figure, FromUserState, ::testing::ValuesIn(stateIndices()), stateName);
+INSTANTIATE_TEST_SUITE_P(Figure, FromUserState,
+                         ::testing::ValuesIn(indicesOf(userStartingStates().size())), stateName);
 
 }  // namespace
