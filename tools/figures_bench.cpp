@@ -3,7 +3,7 @@
 // of one world step, the same world's step cost with the figures' actions removed, the heap
 // memory per figure, and the allocations the player makes while it advances.
 //
-// Run: ./build/figures_bench [figure counts...]   (no window needed)
+// Run: ./build/tools/figures_bench [figure counts...]   (no window needed)
 
 #include <btBulletDynamicsCommon.h>
 #include <fcntl.h>
