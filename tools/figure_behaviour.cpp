@@ -31,6 +31,7 @@
 
 #include "animation/Animation.h"
 #include "ragdoll/RagDoll.h"
+#include "tests/support/BehaviourTable.h"
 #include "tests/support/FigureStates.h"
 #include "tests/support/RangeExcess.h"
 #include "tests/support/SceneFixture.h"
@@ -263,33 +264,9 @@ void stallTable() {
     }
 }
 
-void behaviourTable() {
-    const struct {
-        const char* name;
-        const Animation* const* animation;
-    } animations[] = {{"SitDown", &SitDown}, {"StandUp", &StandUp}, {"Jump", &Jump},
-                      {"Gym", &Gym},         {"Walk", &Walk},       {"ClimbStairs", &ClimbStairs}};
-    std::fprintf(out,
-                 "\nPer animation and starting state: frames to finish (looping: cycles in 600 "
-                 "frames), pelvis and head\nheight 1 s after the end, heading change (degrees) and "
-                 "distance of the pelvis\n");
-    std::fprintf(out, "%-12s %-20s %9s %7s %7s %8s %8s\n", "animation", "starting state", "frames",
-                 "pelvis", "head", "heading", "distance");
-    const std::vector<StartingState> states = userStartingStates();
-    for (const auto& animation : animations) {
-        for (const StartingState& state : states) {
-            SceneUnderTest scene;
-            RagDoll& figure = state.reach(scene);
-            const Outcome outcome = playFrom(scene, figure, *animation.animation, 600);
-            const std::string frames = (*animation.animation)->loop
-                                           ? std::to_string(outcome.loops) + " cycles"
-                                           : framesOrStall(outcome);
-            std::fprintf(out, "%-12s %-20s %9s %7.2f %7.2f %8.1f %8.2f\n", animation.name,
-                         state.name.c_str(), frames.c_str(), outcome.pelvisHeight,
-                         outcome.headHeight, outcome.headingChange, outcome.distance);
-        }
-        std::fflush(out);
-    }
+void printBehaviourTable() {
+    std::fprintf(out, "\n%s", behaviourTable().c_str());
+    std::fflush(out);
 }
 
 struct SweepState {
@@ -525,7 +502,7 @@ int main(int argc, char** argv) {
     if (mode == "stalls" || mode == "all")
         stallTable();
     if (mode == "table" || mode == "all")
-        behaviourTable();
+        printBehaviourTable();
     if (mode == "sweep") {
         const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
         sweep(argc > 2 ? std::max(1, std::atoi(argv[2])) : int(std::max(1L, cores)));

@@ -301,6 +301,13 @@ Outcome playFrom(SceneUnderTest& scene, RagDoll& figure, const Animation* animat
         inKeyframe = figure.keyframeIndex == keyframe ? inKeyframe + 1 : 0;
         outcome.longestKeyframe = std::max(outcome.longestKeyframe, inKeyframe);
         keyframe = figure.keyframeIndex;
+        for (int j = 0; j < JointCount; ++j)
+            for (int axis = 0; axis < 3; ++axis) {
+                const float angle =
+                    figure.joints[j]->getRotationalLimitMotor(axis)->m_currentPosition;
+                outcome.peakDegrees[j] =
+                    std::max(outcome.peakDegrees[j], std::fabs(angle) * SIMD_DEGS_PER_RAD);
+            }
     }
     outcome.keyframe = figure.keyframeIndex;
     if (outcome.finished)

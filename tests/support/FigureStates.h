@@ -4,6 +4,7 @@
 // sitting, in a pile of spawned figures), and what one animation does when it is started from
 // such a state.
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -93,6 +94,9 @@ struct Outcome {
     float headingChange = 0;  // degrees the pelvis turned since the start, in (-180, 180]
     float distance = 0;       // horizontal distance the pelvis moved since the start
     int longestKeyframe = 0;  // the most frames spent in one keyframe
+    // Per joint, the largest angle on any of its axes over the run, degrees, as the solver last
+    // measured it.
+    std::array<float, JointCount> peakDegrees{};
 };
 
 // A non-looping animation that did not end, or a looping one that spent `loopingLimit` frames in
