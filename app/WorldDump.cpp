@@ -64,6 +64,17 @@ bool writeInPlace(const std::string& path, const unsigned char* data, size_t siz
     return finishFile(fd, data, size, error);
 }
 
+// The permission bits of the file at `path`, or, when there is none, those a new file gets under
+// the umask.
+mode_t permissionsFor(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0)
+        return info.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 enum class Replace { Done, Failed, FolderRefused };
 
 // Writes the bytes to a temporary file next to `path` and renames it over `path` once complete.
@@ -78,10 +89,9 @@ Replace replaceAtomically(const std::string& path, const unsigned char* data, si
         error = std::strerror(reason);
         return reason == EACCES || reason == EPERM ? Replace::FolderRefused : Replace::Failed;
     }
-    // mkstemp makes the file private; give it the permissions a plain fopen would have.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    // mkstemp makes the file private; give it the permission bits of the file it replaces, as a
+    // write in place would keep them, or those a plain fopen gives a new file.
+    ::fchmod(fd, permissionsFor(path));
 
     bool ok = finishFile(fd, data, size, error);
     if (ok && std::rename(name.get(), path.c_str()) != 0) {

@@ -112,6 +112,11 @@ void stepWithCamera(SceneUnderTest& scene, int frames) {
 
 RagDoll& draggedAndReleased(SceneUnderTest& scene, BodyPart part, bool sixDof, int dx, int dy,
                             int frames) {
+    return draggedAndReleased(scene, part, sixDof, dx, dy, frames, {});
+}
+
+RagDoll& draggedAndReleased(SceneUnderTest& scene, BodyPart part, bool sixDof, int dx, int dy,
+                            int frames, const std::function<void(const RagDoll&)>& eachFrame) {
     scene.stage.camera().setScreenSize(640, 480);
     glut_session::setOfflineModifiers(0);
     RagDoll& figure = standingAtSpawn(scene);
@@ -127,9 +132,15 @@ RagDoll& draggedAndReleased(SceneUnderTest& scene, BodyPart part, bool sixDof, i
     for (int frame = 1; frame <= frames; ++frame) {
         scene.stage.onMouseMotion(x + dx * frame / frames, y + dy * frame / frames);
         stepWithCamera(scene, 1);
+        if (eachFrame)
+            eachFrame(figure);
     }
     scene.stage.onMouseButton(GLUT_LEFT_BUTTON, GLUT_UP, x + dx, y + dy);
-    stepWithCamera(scene, 2 * kFramesPerSecond);
+    for (int frame = 0; frame < 2 * kFramesPerSecond; ++frame) {
+        stepWithCamera(scene, 1);
+        if (eachFrame)
+            eachFrame(figure);
+    }
     return figure;
 }
 

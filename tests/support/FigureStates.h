@@ -63,6 +63,9 @@ RagDoll& spawnedTogether(SceneUnderTest& scene, int spawns, int gapFrames, int e
 // six-degree-of-freedom one), dragged by (dx, dy) pixels over `frames`, let go, then 2 s.
 RagDoll& draggedAndReleased(SceneUnderTest& scene, BodyPart part, bool sixDof, int dx, int dy,
                             int frames);
+// The same, calling `eachFrame` after the step of every frame, held and after.
+RagDoll& draggedAndReleased(SceneUnderTest& scene, BodyPart part, bool sixDof, int dx, int dy,
+                            int frames, const std::function<void(const RagDoll&)>& eachFrame);
 // `animation` started on the standing figure; `frames` later `shots` boxes are fired at its
 // `part`, a frame apart, then 1 s.
 RagDoll& shotDuring(SceneUnderTest& scene, const Animation* animation, int frames, int shots,

@@ -29,3 +29,6 @@ Picture grabWindow(unsigned long window);
 
 // Writes the picture as an 8-bit RGB PNG file; false on failure.
 bool writePng(const Picture& picture, const std::string& path);
+
+// Reads a PNG file as an 8-bit RGB picture; empty when it cannot be read.
+Picture readPng(const std::string& path);
