@@ -16,4 +16,8 @@ void swapBuffers();
 // Modifier keys reported while no GLUT session runs.
 void setOfflineModifiers(int held);
 
+// While set, modifiers() reports `held` instead of GLUT's (a replay plays recorded events).
+void overrideModifiers(int held);
+void endModifierOverride();
+
 }  // namespace glut_session
