@@ -41,6 +41,13 @@ std::uint64_t worldChecksum(const btDynamicsWorld& world) {
         if (const btRigidBody* body = btRigidBody::upcast(object)) {
             hash.add(body->getLinearVelocity());
             hash.add(body->getAngularVelocity());
+            // The transform a frame draws, interpolated by the time the world holds over.
+            if (const auto* state =
+                    static_cast<const btDefaultMotionState*>(body->getMotionState())) {
+                for (int row = 0; row < 3; ++row)
+                    hash.add(state->m_graphicsWorldTrans.getBasis()[row]);
+                hash.add(state->m_graphicsWorldTrans.getOrigin());
+            }
         }
     }
     return hash.result();
