@@ -41,6 +41,11 @@ void swapBuffers() {
         glutSwapBuffers();
 }
 
+void reshapeWindow(int width, int height) {
+    if (sessionStarted && glutGetWindow() != 0)
+        glutReshapeWindow(width, height);
+}
+
 void setOfflineModifiers(int held) {
     offlineModifiers = held;
 }

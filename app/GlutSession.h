@@ -12,6 +12,7 @@ int modifiers();  // glutGetModifiers: the bits of input::kShift, kCtrl and kAlt
 void postRedisplay();
 void leaveMainLoop();
 void swapBuffers();
+void reshapeWindow(int width, int height);  // glutReshapeWindow
 
 // Modifier keys reported while no GLUT session runs.
 void setOfflineModifiers(int held);

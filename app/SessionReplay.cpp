@@ -76,6 +76,9 @@ void SessionReplay::playInput(const RecordLine& line) {
     glut_session::overrideModifiers(line.event.modifiers);
     deliverInput(application, line.event);
     glut_session::endModifierOverride();
+    // The window follows the recorded size changes, so that the frames look as they did.
+    if (line.event.kind == InputEvent::Kind::Reshape)
+        glut_session::reshapeWindow(line.event.values[0], line.event.values[1]);
 }
 
 unsigned int SessionReplay::frameMicros() {

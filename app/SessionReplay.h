@@ -12,7 +12,8 @@ class DemoApplication;
 // the recorded microseconds. Each recorded checksum is compared with the world as the replay
 // reaches it; the first that differs, or a frame the replay takes where the recording has none
 // (or leaves out one it has), is said once on standard error and marks the replay failed.
-// Neither the 'q' that ended the recorded session nor the window's close is played.
+// Neither the 'q' that ended the recorded session nor the window's close is played. In a window,
+// a recorded size change resizes the window too.
 class SessionReplay : public FrameClock {
 public:
     SessionReplay(Recording recording, DemoApplication& application);

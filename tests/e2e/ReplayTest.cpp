@@ -139,6 +139,12 @@ TEST(Replay, AfterTheRecordingTheProgramGoesOnLive) {
         program.waitForWindow();
         program.key("e");
         program.dump();
+        ProgramUnderTest::run("xdotool windowsize " + std::to_string(program.window()) +
+                              " 500 400");
+        const std::string font = "generating font at resolution 500,400";
+        while (program.stdoutText().find(font) == std::string::npos && program.running())
+            ProgramUnderTest::pause(0.05);
+        program.dump();
         program.closeWindow();
         ASSERT_EQ(program.waitForExit(), 0);
     }
@@ -152,6 +158,10 @@ TEST(Replay, AfterTheRecordingTheProgramGoesOnLive) {
     ASSERT_TRUE(replayed.loaded);
     while (replay.stderrText().find("goes on live") == std::string::npos && replay.running())
         ProgramUnderTest::pause(0.05);
+    // The window took the recorded size change with the replay.
+    const std::string geometry =
+        ProgramUnderTest::run("xdotool getwindowgeometry " + std::to_string(replay.window()));
+    EXPECT_NE(geometry.find("Geometry: 500x400"), std::string::npos) << geometry;
     replay.key("e");
     const LoadedDump live = replay.dump();
     ASSERT_TRUE(live.loaded) << replay.stderrText();
