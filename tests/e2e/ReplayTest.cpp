@@ -28,6 +28,15 @@ void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+long long stepsRecorded(const std::string& recording) {
+    const std::string text = readFile(recording);
+    long long steps = 0;
+    for (size_t at = text.find("\nstep "); at != std::string::npos;
+         at = text.find("\nstep ", at + 1))
+        ++steps;
+    return steps;
+}
+
 // The program replaying `recording` with these further arguments; without a window it runs with
 // no display at all.
 ProgramUnderTest::Options replayOptions(const std::string& recording, bool window,
@@ -139,6 +148,10 @@ TEST(Replay, AfterTheRecordingTheProgramGoesOnLive) {
         program.waitForWindow();
         program.key("e");
         program.dump();
+        // Two and a half seconds of frames more, for the replay to ignore a live key in.
+        const long long stepped = stepsRecorded(recording);
+        while (stepsRecorded(recording) < stepped + 150 && program.running())
+            ProgramUnderTest::pause(0.05);
         ProgramUnderTest::run("xdotool windowsize " + std::to_string(program.window()) +
                               " 500 400");
         const std::string font = "generating font at resolution 500,400";
@@ -156,12 +169,14 @@ TEST(Replay, AfterTheRecordingTheProgramGoesOnLive) {
     replay.waitForWindow();
     const LoadedDump replayed = replay.dump();  // waits for the replay's own dump first
     ASSERT_TRUE(replayed.loaded);
+    replay.key("e");  // live, while the replay plays the frames after its first dump: ignored
     while (replay.stderrText().find("goes on live") == std::string::npos && replay.running())
         ProgramUnderTest::pause(0.05);
     // The window took the recorded size change with the replay.
     const std::string geometry =
         ProgramUnderTest::run("xdotool getwindowgeometry " + std::to_string(replay.window()));
     EXPECT_NE(geometry.find("Geometry: 500x400"), std::string::npos) << geometry;
+    EXPECT_EQ(StageSession::figureCount(replay.dump()), 2) << "a live key reached the replay";
     replay.key("e");
     const LoadedDump live = replay.dump();
     ASSERT_TRUE(live.loaded) << replay.stderrText();
