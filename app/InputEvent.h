@@ -8,7 +8,6 @@ class DemoApplication;
 // played again.
 struct InputEvent {
     enum class Kind { Key, KeyUp, Special, SpecialUp, Mouse, Motion, PassiveMotion, Reshape };
-    static constexpr int kKinds = 8;
 
     Kind kind = Kind::Key;
     int values[4] = {0, 0, 0, 0};  // key, x, y / button, state, x, y / x, y / width, height
