@@ -54,7 +54,8 @@ std::string installedReadme(const std::string& program) {
 std::string usageText(const std::string& readme) {
     // Laid out as help2man reads it: the usage lines, the description, then the options.
     std::string text =
-        "Usage: joint6dof [GLUT options]\n"
+        "Usage: joint6dof [--record FILE] [--no-pacing] [GLUT options]\n"
+        "  or:  joint6dof --replay FILE [--no-window] [--check] [--no-pacing] [GLUT options]\n"
         "  or:  joint6dof --help | --version\n"
         "\n"
         "Joint 6DOF - Sequencial Impulse Solver: an interactive Bullet Physics demonstration.\n"
@@ -66,8 +67,26 @@ std::string usageText(const std::string& readme) {
     text +=
         "\n"
         "Options:\n"
-        "  --help     print this help and exit\n"
-        "  --version  print the version and exit\n"
+        "  --help          print this help and exit\n"
+        "  --version       print the version and exit\n"
+        "  --record FILE   write the session to FILE as it happens: every input event,\n"
+        "                  every frame's clock reading and a checksum of the world every\n"
+        "                  60 frames, as text, one record a line\n"
+        "  --replay FILE   open the window at the recorded size and play the session of FILE\n"
+        "                  frame by frame (live input waits, but 'q' and closing the window),\n"
+        "                  then go on live\n"
+        "  --no-window     with --replay: no display or GL context, as fast as it goes, and\n"
+        "                  end after the last record\n"
+        "  --check         with --replay: compare the recorded checksums and exit 0, or 1 at\n"
+        "                  the first frame that differs\n"
+        "  --no-pacing     step and draw at every idle moment, paused too, instead of 60\n"
+        "                  frames a second and no frame while paused and untouched\n"
+        "\n"
+        "A recording of another build of the program or of the physics library, or a\n"
+        "malformed one, is refused with its file and line, exit status 1.\n"
+        "Example: reproduce a session and check that it replays exactly:\n"
+        "  joint6dof --record session.txt\n"
+        "  joint6dof --replay session.txt --no-window --check\n"
         "\n"
         "Every other argument goes to GLUT unchanged (for example -display NAME).\n";
     return text;

@@ -178,7 +178,8 @@ void DemoApplication::onSpecialKeyUp(int, int, int) {}
 
 void DemoApplication::onReshape(int width, int height) {
     orbitCamera.setScreenSize(width, height);
-    resizeFrame(width, height);
+    if (drawsFrames)
+        resizeFrame(width, height);
     placeCamera();
 }
 

@@ -5,8 +5,10 @@
 #include <LinearMath/btVector3.h>
 
 #include "app/DebugKeys.h"
+#include "app/FrameClock.h"
 #include "app/Grabber.h"
 #include "app/OrbitCamera.h"
+#include "app/WallFrameClock.h"
 #include "render/FrameRenderer.h"
 
 class btCollisionShape;
@@ -86,6 +88,12 @@ public:
     // Fields, in declaration order.
     ProfileIterator* profileIterator = nullptr;
     btClock stepClock;
+    // Where the frame step takes its microseconds: stepClock's reading unless a recording or a
+    // replay (or a test) sets another clock.
+    FrameClock* frameClock = &wallClock;
+    // Off when no GL context exists (a replay without a window): frames then place the camera
+    // and draw nothing, and a window size change sets the camera's size alone.
+    bool drawsFrames = true;
     btDynamicsWorld* dynamicsWorld = nullptr;
     bool idle = false;
     GL_ShapeDrawer* shapeDrawer = nullptr;
@@ -95,6 +103,9 @@ public:
     ShadowPasses shadowPasses = ShadowPasses::Fastest;
     bool cutShadowVolumes = true;
     float contactThreshold = 1e18f;
+
+    // The wall clock that frameClock starts on.
+    FrameClock& liveFrameClock() { return wallClock; }
 
     // The parts.
     OrbitCamera& camera() { return orbitCamera; }
@@ -108,6 +119,7 @@ public:
     DemoApplication& operator=(const DemoApplication&) = delete;
 
 private:
+    WallFrameClock wallClock{stepClock};
     OrbitCamera orbitCamera;
     Grabber mouseGrabber;
     DebugKeys debugKeyTable;

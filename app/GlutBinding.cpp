@@ -2,10 +2,14 @@
 
 #include <GL/freeglut.h>
 
+#include <initializer_list>
 #include "app/DemoApplication.h"
+
 #include "app/GlutSession.h"
 #include "app/InputCodes.h"
+#include "app/InputEvent.h"
 #include "app/KeyRepeat.h"
+#include "app/SessionLoop.h"
 #include "app/WindowClass.h"
 
 DemoApplication* currentApplication = nullptr;
@@ -24,39 +28,61 @@ static_assert(input::kLeftButton == GLUT_LEFT_BUTTON &&
 
 namespace {
 
+SessionLoop* currentLoop = nullptr;
+
+// Every input callback becomes one InputEvent; GLUT reports modifiers with keys and buttons only.
+void deliver(InputEvent::Kind kind, std::initializer_list<int> values, bool withModifiers) {
+    InputEvent event;
+    event.kind = kind;
+    int i = 0;
+    for (int value : values)
+        event.values[i++] = value;
+    event.modifiers = withModifiers ? glut_session::modifiers() : 0;
+    currentLoop->input(event);
+}
+
 void keyboardCallback(unsigned char key, int x, int y) {
-    currentApplication->onKey(key, x, y);
+    deliver(InputEvent::Kind::Key, {key, x, y}, true);
 }
 void keyboardUpCallback(unsigned char key, int x, int y) {
-    currentApplication->onKeyUp(key, x, y);
+    deliver(InputEvent::Kind::KeyUp, {key, x, y}, true);
 }
 void specialCallback(int key, int x, int y) {
-    currentApplication->onSpecialKey(key, x, y);
+    deliver(InputEvent::Kind::Special, {key, x, y}, true);
 }
 void specialUpCallback(int key, int x, int y) {
-    currentApplication->onSpecialKeyUp(key, x, y);
+    deliver(InputEvent::Kind::SpecialUp, {key, x, y}, true);
 }
 void reshapeCallback(int width, int height) {
-    currentApplication->onReshape(width, height);
+    deliver(InputEvent::Kind::Reshape, {width, height}, false);
 }
 void idleCallback() {
-    currentApplication->runIdleFrame();
+    currentLoop->idle();
 }
 void mouseCallback(int button, int state, int x, int y) {
-    currentApplication->onMouseButton(button, state, x, y);
+    deliver(InputEvent::Kind::Mouse, {button, state, x, y}, true);
 }
 void motionCallback(int x, int y) {
-    currentApplication->onMouseMotion(x, y);
+    deliver(InputEvent::Kind::Motion, {x, y}, false);
+}
+void passiveMotionCallback(int x, int y) {
+    deliver(InputEvent::Kind::PassiveMotion, {x, y}, false);
 }
 void displayCallback() {
-    currentApplication->onDisplay();
+    currentLoop->display();
+}
+void closeCallback() {
+    if (currentLoop != nullptr)
+        currentLoop->closed();
 }
 
 }  // namespace
 
 int runGlutApplication(int argc, char** argv, int width, int height, const char* title,
-                       DemoApplication* application) {
+                       DemoApplication* application, SessionLoop* loop) {
     currentApplication = application;
+    SessionLoop liveLoop(*application, SessionLoop::Options{});
+    currentLoop = loop != nullptr ? loop : &liveLoop;
     glutInit(&argc, argv);
     glut_session::markStarted();
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
@@ -74,14 +100,18 @@ int runGlutApplication(int argc, char** argv, int width, int height, const char*
     glutSpecialFunc(specialCallback);
     glutSpecialUpFunc(specialUpCallback);
     glutReshapeFunc(reshapeCallback);
-    glutIdleFunc(idleCallback);
+    // The idle callback is the loop's to register (SessionLoop::start).
     glutMouseFunc(mouseCallback);
-    glutPassiveMotionFunc(motionCallback);
+    glutPassiveMotionFunc(passiveMotionCallback);
     glutMotionFunc(motionCallback);
     glutDisplayFunc(displayCallback);
+    glutCloseFunc(closeCallback);
 
-    application->runIdleFrame();
+    currentLoop->start(idleCallback);
 
     glutMainLoop();
-    return 0;
+    currentLoop->finish();
+    const int status = currentLoop->exitStatus();
+    currentLoop = nullptr;
+    return status;
 }

@@ -1,11 +1,14 @@
 #pragma once
 
 class DemoApplication;
+class SessionLoop;
 
 // The one application object that every GLUT callback forwards to.
 extern DemoApplication* currentApplication;
 
 // Opens the window, sets up OpenGL, registers the callbacks, draws one frame and runs GLUT's main
-// loop. Returns 0 once the loop has ended (window closed, or 'q').
+// loop. Every callback goes through `loop` (a live loop with pacing when null), which records,
+// replays and paces. Returns 0 once the loop has ended (window closed, or 'q'), or the loop's
+// exit status (a replay's check).
 int runGlutApplication(int argc, char** argv, int width, int height, const char* title,
-                       DemoApplication* application);
+                       DemoApplication* application, SessionLoop* loop = nullptr);

@@ -6,6 +6,8 @@ namespace glut_session {
 namespace {
 bool sessionStarted = false;
 int offlineModifiers = 0;
+bool overridden = false;
+int overridingModifiers = 0;
 }  // namespace
 
 void markStarted() {
@@ -16,6 +18,8 @@ bool started() {
 }
 
 int modifiers() {
+    if (overridden)
+        return overridingModifiers;
     if (!sessionStarted)
         return offlineModifiers;
     const int held = glutGetModifiers();
@@ -37,8 +41,22 @@ void swapBuffers() {
         glutSwapBuffers();
 }
 
+void reshapeWindow(int width, int height) {
+    if (sessionStarted && glutGetWindow() != 0)
+        glutReshapeWindow(width, height);
+}
+
 void setOfflineModifiers(int held) {
     offlineModifiers = held;
+}
+
+void overrideModifiers(int held) {
+    overridden = true;
+    overridingModifiers = held;
+}
+
+void endModifierOverride() {
+    overridden = false;
 }
 
 }  // namespace glut_session

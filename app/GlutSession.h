@@ -12,8 +12,13 @@ int modifiers();  // glutGetModifiers: the bits of input::kShift, kCtrl and kAlt
 void postRedisplay();
 void leaveMainLoop();
 void swapBuffers();
+void reshapeWindow(int width, int height);  // glutReshapeWindow
 
 // Modifier keys reported while no GLUT session runs.
 void setOfflineModifiers(int held);
+
+// While set, modifiers() reports `held` instead of GLUT's (a replay plays recorded events).
+void overrideModifiers(int held);
+void endModifierOverride();
 
 }  // namespace glut_session

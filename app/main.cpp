@@ -1,7 +1,16 @@
+#include <csignal>
 #include <cstdio>
+#include <memory>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "app/GlutBinding.h"
+#include "app/HeadlessReplay.h"
+#include "app/RecordingFormat.h"
+#include "app/SessionLoop.h"
+#include "app/SessionOptions.h"
+#include "app/SessionRecorder.h"
+#include "app/SessionReplay.h"
 #include "scene/RagdollStage.h"
 
 int main(int argc, char** argv) {
@@ -11,9 +20,61 @@ int main(int argc, char** argv) {
     if (answerCommandLine(argc, argv, stdout))
         return 0;
 
+    // A recording to replay is read whole, and refused, before the world or a window exists.
+    SessionOptions options;
+    std::string error;
+    if (!takeSessionOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "joint6dof: %s (see joint6dof --help)\n", error.c_str());
+        return 1;
+    }
+    Recording recording;
+    if (!options.replayPath.empty()) {
+        if (!recording_format::load(options.replayPath, recording, error)) {
+            std::fprintf(stderr, "joint6dof: %s\n", error.c_str());
+            return 1;
+        }
+        if (recording.cutOffLine != 0)
+            std::fprintf(stderr,
+                         "joint6dof: %s:%d: the recording stops inside this line; the lines "
+                         "before it are replayed\n",
+                         options.replayPath.c_str(), recording.cutOffLine);
+    }
+
     RagdollStage stage;
     stage.setupPhysics();
     stage.setViewDistance(10.0f);
-    return runGlutApplication(argc, argv, 640, 480, "Joint 6DOF - Sequencial Impulse Solver",
-                              &stage);
+
+    std::unique_ptr<SessionReplay> replay;
+    if (!options.replayPath.empty()) {
+        replay = std::make_unique<SessionReplay>(std::move(recording), stage);
+        if (options.noWindow)
+            return replayWithoutWindow(stage, *replay, options.check);
+        stage.frameClock = replay.get();
+    }
+    std::unique_ptr<SessionRecorder> recorder;
+    if (!options.recordPath.empty()) {
+        // A file size limit makes the write fail instead of ending the program.
+        std::signal(SIGXFSZ, SIG_IGN);
+        recorder = std::make_unique<SessionRecorder>(stage, stage.liveFrameClock());
+        if (recorder->open(options.recordPath))
+            stage.frameClock = recorder.get();
+        else
+            recorder.reset();
+    }
+
+    SessionLoop::Options loopOptions;
+    loopOptions.pacing = options.pacing;
+    loopOptions.recorder = recorder.get();
+    loopOptions.replay = replay.get();
+    loopOptions.check = options.check;
+    SessionLoop loop(stage, loopOptions);
+    int width = 640;
+    int height = 480;
+    if (replay != nullptr && replay->played().windowWidth > 0 &&
+        replay->played().windowHeight > 0) {
+        width = replay->played().windowWidth;
+        height = replay->played().windowHeight;
+    }
+    return runGlutApplication(argc, argv, width, height, "Joint 6DOF - Sequencial Impulse Solver",
+                              &stage, &loop);
 }

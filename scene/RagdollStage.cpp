@@ -91,10 +91,13 @@ void RagdollStage::advanceWorld(float elapsedMicros) {
 }
 
 void RagdollStage::stepAndRender() {
+    if (!drawsFrames) {
+        advanceWorld(float(frameClock->frameMicros()));
+        placeCamera();  // the shots and grabs of the next events aim from it
+        return;
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const float elapsed = float(static_cast<unsigned int>(stepClock.getTimeMicroseconds()));
-    stepClock.reset();
-    advanceWorld(elapsed);
+    advanceWorld(float(frameClock->frameMicros()));
     renderFrame();
     glFlush();
     swapFrame();

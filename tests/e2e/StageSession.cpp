@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "app/CameraMath.h"
 #include "scene/Heading.h"
@@ -20,7 +21,9 @@ double secondsSince(Clock::time_point start) {
 
 }  // namespace
 
-StageSession::StageSession() {
+StageSession::StageSession() : StageSession(ProgramUnderTest::Options{}) {}
+
+StageSession::StageSession(ProgramUnderTest::Options options) : program(std::move(options)) {
     program.waitForWindow();
     // The first figure falls from its spawn height and stands: wait until its pelvis is down
     // and at rest.

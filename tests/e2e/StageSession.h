@@ -22,6 +22,8 @@ public:
     };
 
     StageSession();
+    // The program started with these options (its arguments, e.g. --record FILE).
+    explicit StageSession(ProgramUnderTest::Options options);
 
     ProgramUnderTest program;
 

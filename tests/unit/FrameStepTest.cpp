@@ -1,6 +1,10 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
+#include "app/FrameClock.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
@@ -38,6 +42,47 @@ TEST(FrameStep, AtMostOneFixedSubstepPerFrameOnceASixtiethHasGathered) {
         for (size_t i = 0; i < c.frameMicros.size(); ++i) {
             scene.stage.advanceWorld(c.frameMicros[i]);
             EXPECT_EQ(substeps, c.substepsAfterEachFrame[i]) << "after frame " << i;
+        }
+    }
+}
+
+// The frame clock as a test sets it: the frames' lengths in turn.
+class ListedClock : public FrameClock {
+public:
+    explicit ListedClock(std::vector<unsigned int> lengths) : lengths(std::move(lengths)) {}
+    unsigned int frameMicros() override { return lengths.at(next++); }
+    size_t readings() const { return next; }
+
+private:
+    std::vector<unsigned int> lengths;
+    size_t next = 0;
+};
+
+TEST(FrameStep, TheWholeFrameTakesItsMicrosecondsFromTheFrameClockOncePerFrame) {
+    struct ClockCase {
+        const char* what;
+        std::vector<unsigned int> frameMicros;
+        std::vector<int> substepsAfterEachFrame;
+    };
+    const ClockCase cases[] = {
+        {"short frames gather time and step once 1/60 s has gathered",
+         {5000, 5000, 5000, 5000, 8000, 8000},
+         {0, 0, 0, 1, 1, 2}},
+        {"long frames step once each", {50000, 100000, 4000000000u}, {1, 2, 3}},
+        {"a sixtieth to the microsecond steps, one less holds over", {16667, 16666, 1}, {1, 1, 2}},
+    };
+    for (const ClockCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneUnderTest scene;
+        ListedClock clock(c.frameMicros);
+        scene.stage.frameClock = &clock;
+        scene.stage.drawsFrames = false;  // no GL context here: the frame steps and aims
+        scene.world()->setInternalTickCallback(countSubstep);
+        substeps = 0;
+        for (size_t i = 0; i < c.frameMicros.size(); ++i) {
+            scene.stage.stepAndRender();
+            EXPECT_EQ(substeps, c.substepsAfterEachFrame[i]) << "after frame " << i;
+            EXPECT_EQ(clock.readings(), i + 1) << "the clock is read once a frame";
         }
     }
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "app/Recording.h"
+
+// The text of a recording: three header lines, then one line a record, fields apart by one space,
+// every line ending in a newline:
+//
+//   joint6dof-recording 1
+//   program joint6dof 1.0.0 build 8c1f...      the program and its build (BuildIdentity.h)
+//   physics bullet 324 float                   the physics library
+//   step FRAME MICROS                          a frame that steps: the clock's whole microseconds
+//   draw FRAME                                 a frame drawn without a step
+//   key|keyup|special|specialup FRAME KEY X Y MODIFIERS
+//   mouse FRAME BUTTON STATE X Y MODIFIERS
+//   motion|passive FRAME X Y                   the mouse moved with and without a button held
+//   reshape FRAME WIDTH HEIGHT
+//   check FRAME CHECKSUM                       the world as frame FRAME begins, 16 hex digits
+//   close FRAME                                the window was closed
+//   end FRAME CHECKSUM                         the session ended, and the world as it ended
+//
+// FRAME is the number of steps before the line; a check comes every kChecksumEveryFrames steps,
+// right before its step. MODIFIERS are the bits of input::kShift (1), kCtrl (2) and kAlt (4).
+namespace recording_format {
+
+constexpr const char* kMagic = "joint6dof-recording 1";
+
+// The header of a recording made by this program.
+std::string header();
+std::string formatLine(const RecordLine& line);
+
+// Reads the text of file `file`. A header of another program, build or physics library, or any
+// line that is not one of the records above with its fields in their ranges and its frame in
+// order, gives false and "FILE:LINE: expected WHAT" in `error`. A last line without its newline
+// (a recording cut off while it was written) is left out and its number kept in cutOffLine.
+bool parse(const std::string& text, const std::string& file, Recording& recording,
+           std::string& error);
+
+// Reads the file and parses it; an unreadable or oversized file gives false and "FILE: WHY".
+bool load(const std::string& path, Recording& recording, std::string& error);
+
+constexpr long long kLargestFile = 1ll << 30;
+
+}  // namespace recording_format

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+// The program's options for a session as data, taken out of the command line before GLUT sees
+// it:
+//   --record FILE   write the session to FILE
+//   --replay FILE   play the session of FILE (then go on live)
+//   --no-window     with --replay: no display and no GL context, as fast as it goes, then end
+//   --check         with --replay: compare the recorded checksums, exit 0 or 1 at the first
+//                   frame that differs
+//   --no-pacing     step and draw every idle moment instead of 60 frames a second
+struct SessionOptions {
+    std::string recordPath;
+    std::string replayPath;
+    bool noWindow = false;
+    bool check = false;
+    bool pacing = true;
+};
+
+// Reads and removes the options above from argc/argv (GLUT's -display and -geometry keep their
+// values, whatever they read like). Returns false with the reason in `error` for a command line
+// that does not go together.
+bool takeSessionOptions(int& argc, char** argv, SessionOptions& options, std::string& error);

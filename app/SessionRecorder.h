@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "app/FrameClock.h"
+#include "app/InputEvent.h"
+#include "app/Recording.h"
+
+class DemoApplication;
+
+// Writes a session to a recording (RecordingFormat.h) as it happens: every input event before
+// its handler runs, every frame with the clock's microseconds (it is the application's frame
+// clock, and reads the live one), a checksum of the world every kChecksumEveryFrames frames, and
+// the end. Each line goes to the file at once, so a crash or a kill leaves every whole line before
+// it. A write that fails is said once on standard error; the recording stops there and the
+// program goes on.
+class SessionRecorder : public FrameClock {
+public:
+    SessionRecorder(DemoApplication& application, FrameClock& liveClock);
+    ~SessionRecorder() override;
+
+    // Creates (or replaces) the file and writes the header; false (said on standard error) when
+    // it cannot.
+    bool open(const std::string& path);
+
+    void input(const InputEvent& event);
+    unsigned int frameMicros() override;  // a frame that steps
+    void drew();                          // a frame drawn without a step
+    void closed();                        // the window was closed
+    // The session ended: writes the end record with the world's checksum and closes the file.
+    void finish();
+
+    bool recording() const { return file != nullptr; }
+    long long frames() const { return steps; }
+
+    SessionRecorder(const SessionRecorder&) = delete;
+    SessionRecorder& operator=(const SessionRecorder&) = delete;
+
+private:
+    void write(const RecordLine& line);
+    void write(const std::string& text);
+    RecordLine lineOf(RecordLine::Type type) const;
+
+    DemoApplication& application;
+    FrameClock& liveClock;
+    std::string path;
+    std::FILE* file = nullptr;
+    long long steps = 0;
+};

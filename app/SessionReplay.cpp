@@ -1,0 +1,132 @@
+#include "app/SessionReplay.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <utility>
+
+#include "app/DemoApplication.h"
+#include "app/GlutSession.h"
+#include "app/WorldChecksum.h"
+
+using Type = RecordLine::Type;
+
+SessionReplay::SessionReplay(Recording recording, DemoApplication& application)
+    : recording(std::move(recording)), application(application) {}
+
+int SessionReplay::lineNumber() const {
+    if (position < recording.lineNumbers.size())
+        return recording.lineNumbers[position];
+    return recording.lineNumbers.empty() ? 3 : recording.lineNumbers.back() + 1;
+}
+
+bool SessionReplay::nextFrameSteps() const {
+    for (size_t i = position; i < recording.lines.size(); ++i) {
+        const Type type = recording.lines[i].type;
+        if (type == Type::Step || type == Type::Check)
+            return true;
+        if (type == Type::Draw || type == Type::End)
+            return false;
+    }
+    return false;
+}
+
+bool SessionReplay::playFrame() {
+    while (!finished()) {
+        const RecordLine& line = recording.lines[position];
+        switch (line.type) {
+            case Type::Input:
+                ++position;
+                playInput(line);
+                break;
+            case Type::Close:
+                ++position;
+                break;
+            case Type::Check:
+            case Type::Step: {
+                const long long before = steps;
+                application.stepAndRender();  // takes the step through frameMicros
+                if (steps == before) {
+                    // The application stepped without asking the clock: the replay is lost.
+                    diverge("the frame took no step");
+                    ++position;
+                }
+                return true;
+            }
+            case Type::Draw:
+                ++position;
+                if (application.drawsFrames)
+                    application.onDisplay();
+                else
+                    application.placeCamera();
+                return true;
+            case Type::End:
+                compare(line);
+                ++position;
+                return true;
+        }
+    }
+    return false;
+}
+
+void SessionReplay::playInput(const RecordLine& line) {
+    if (line.event.endsSession())
+        return;
+    glut_session::overrideModifiers(line.event.modifiers);
+    deliverInput(application, line.event);
+    glut_session::endModifierOverride();
+    // The window follows the recorded size changes, so that the frames look as they did.
+    if (line.event.kind == InputEvent::Kind::Reshape)
+        glut_session::reshapeWindow(line.event.values[0], line.event.values[1]);
+}
+
+unsigned int SessionReplay::frameMicros() {
+    if (!finished() && recording.lines[position].type == Type::Check) {
+        compare(recording.lines[position]);
+        ++position;
+    }
+    if (finished() || recording.lines[position].type != Type::Step) {
+        diverge("the replay steps where the recording has no step");
+        ++steps;
+        return 0;
+    }
+    const unsigned int micros = recording.lines[position].micros;
+    ++position;
+    ++steps;
+    return micros;
+}
+
+void SessionReplay::compare(const RecordLine& line) {
+    if (application.dynamicsWorld == nullptr)
+        return;
+    const std::uint64_t now = worldChecksum(*application.dynamicsWorld);
+    ++checks;
+    if (now == line.checksum)
+        return;
+    char text[96];
+    std::snprintf(text, sizeof text,
+                  "the world differs from the recording (%016" PRIx64 ", recorded %016" PRIx64 ")",
+                  now, line.checksum);
+    diverge(text);
+}
+
+void SessionReplay::diverge(const std::string& what) {
+    if (failure)
+        return;
+    failure = true;
+    firstDifference = recording.file + ":" + std::to_string(lineNumber()) + ": frame " +
+                      std::to_string(steps) + ": " + what;
+    std::fprintf(stderr, "joint6dof: %s\n", firstDifference.c_str());
+}
+
+std::string SessionReplay::summary() const {
+    if (failure)
+        return firstDifference;
+    std::string text = recording.file + ": " + std::to_string(steps) + " frames replayed, " +
+                       std::to_string(checks) + " checksums agree";
+    if (recording.cutOffLine != 0)
+        text += "; the recording stops inside line " + std::to_string(recording.cutOffLine) +
+                ", which was not played";
+    return text;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include "app/FrameClock.h"
+#include "app/Recording.h"
+
+class DemoApplication;
+
+// Plays a recording into the application, line by line: the recorded events go to the handlers
+// with their recorded modifiers, and it is the application's frame clock, so every step takes
+// the recorded microseconds. Each recorded checksum is compared with the world as the replay
+// reaches it; the first that differs, or a frame the replay takes where the recording has none
+// (or leaves out one it has), is said once on standard error and marks the replay failed.
+// Neither the 'q' that ended the recorded session nor the window's close is played. In a window,
+// a recorded size change resizes the window too.
+class SessionReplay : public FrameClock {
+public:
+    SessionReplay(Recording recording, DemoApplication& application);
+
+    // Plays the events up to the next frame and that frame (drawn, or with drawsFrames off only
+    // its camera placed). Returns false once the whole recording has been played.
+    bool playFrame();
+    // Whether the next line to play steps the world (the pacing waits for such frames).
+    bool nextFrameSteps() const;
+    bool finished() const { return position >= recording.lines.size(); }
+
+    unsigned int frameMicros() override;
+
+    bool failed() const { return failure; }
+    long long framesPlayed() const { return steps; }
+    int checksCompared() const { return checks; }
+    const Recording& played() const { return recording; }
+    // "FILE: N frames replayed, M checksums agree" or the first difference.
+    std::string summary() const;
+
+private:
+    void playInput(const RecordLine& line);
+    void compare(const RecordLine& line);
+    void diverge(const std::string& what);
+    int lineNumber() const;
+
+    Recording recording;
+    DemoApplication& application;
+    size_t position = 0;
+    long long steps = 0;
+    int checks = 0;
+    bool failure = false;
+    std::string firstDifference;
+};

@@ -1,0 +1,192 @@
+// A scripted session recorded in-process (the world and the handlers, no window) replays to the
+// same world, checksum for checksum; a recording changed in one microsecond, one event or one
+// modifier fails the check at the first checksum after the change.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/GlutSession.h"
+#include "app/HeadlessReplay.h"
+#include "app/InputCodes.h"
+#include "app/RecordingFormat.h"
+#include "app/SessionRecorder.h"
+#include "app/SessionReplay.h"
+#include "app/WorldChecksum.h"
+#include "tests/support/SceneFixture.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace {
+
+using Kind = InputEvent::Kind;
+
+// Frame lengths that gather, clamp and hold over time, in turn.
+class ScriptedClock : public FrameClock {
+public:
+    unsigned int frameMicros() override {
+        static const unsigned int lengths[] = {5000, 16000, 17000, 16666, 30000, 9000, 16667};
+        return lengths[reading++ % 7];
+    }
+
+private:
+    unsigned int reading = 0;
+};
+
+InputEvent event(Kind kind, std::vector<int> values, int modifiers = 0) {
+    InputEvent made;
+    made.kind = kind;
+    for (size_t i = 0; i < values.size(); ++i)
+        made.values[i] = values[i];
+    made.modifiers = modifiers;
+    return made;
+}
+
+// The events of the script, by the frame they come before.
+std::multimap<int, InputEvent> script() {
+    return {
+        {0, event(Kind::Reshape, {640, 480})},
+        {20, event(Kind::SpecialUp, {input::kKeyF1 + 4, 0, 0})},  // walk
+        {60, event(Kind::Key, {'e', 0, 0})},
+        {90, event(Kind::Special, {input::kKeyUp, 0, 0}, input::kAlt)},  // climb
+        {100, event(Kind::Mouse, {input::kRightButton, input::kPressed, 400, 150})},
+        {100, event(Kind::Mouse, {input::kRightButton, 1, 400, 150})},
+        {130, event(Kind::Special, {input::kKeyRight, 0, 0}, input::kShift)},
+        {150, event(Kind::Key, {'i', 0, 0})},
+        {155, event(Kind::Key, {'s', 0, 0})},
+        {160, event(Kind::Key, {'s', 0, 0})},
+        {170, event(Kind::Key, {'i', 0, 0})},
+        {200, event(Kind::Key, {'.', 320, 240})},
+        {230, event(Kind::Key, {'q', 0, 0})},
+    };
+}
+
+// Plays the script into a scene as the program's loop would, recording it to `path`.
+void recordScript(const std::string& path) {
+    SceneUnderTest scene;
+    ScriptedClock clock;
+    SessionRecorder recorder(scene.stage, clock);
+    ASSERT_TRUE(recorder.open(path));
+    scene.stage.drawsFrames = false;
+    scene.stage.frameClock = &recorder;
+    const std::multimap<int, InputEvent> events = script();
+    bool ended = false;
+    for (int frame = 0; !ended; ++frame) {
+        auto [first, last] = events.equal_range(frame);
+        for (auto it = first; it != last; ++it) {
+            recorder.input(it->second);
+            ended = ended || it->second.endsSession();
+            glut_session::setOfflineModifiers(it->second.modifiers);
+            deliverInput(scene.stage, it->second);
+            glut_session::setOfflineModifiers(0);
+        }
+        if (ended)
+            break;
+        if (scene.stage.idle) {
+            recorder.drew();
+            scene.stage.placeCamera();
+        } else {
+            scene.stage.stepAndRender();
+        }
+    }
+    recorder.finish();
+}
+
+std::string readText(const std::string& path) {
+    Recording unused;
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    while (in != nullptr && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        text.append(buffer, n);
+    if (in != nullptr)
+        std::fclose(in);
+    return text;
+}
+
+// Replays `text` into a fresh scene; returns the replay's summary, and its status in `status`.
+std::string replay(const std::string& text, int& status) {
+    Recording recording;
+    std::string error;
+    if (!recording_format::parse(text, "s.txt", recording, error))
+        return error;
+    SceneUnderTest scene;
+    SessionReplay played(std::move(recording), scene.stage);
+    status = replayWithoutWindow(scene.stage, played, true);
+    return played.summary();
+}
+
+// The text with the first line that starts with `start` replaced by `replacement`.
+std::string changed(std::string text, const std::string& start, const std::string& replacement) {
+    const size_t at = text.find("\n" + start);
+    EXPECT_NE(at, std::string::npos) << start;
+    const size_t end = text.find('\n', at + 1);
+    return text.replace(at + 1, end - at - 1, replacement);
+}
+
+class SessionReplay_ : public ::testing::Test {
+protected:
+    void SetUp() override {
+        recordScript(folder.path() + "/s.txt");
+        text = readText(folder.path() + "/s.txt");
+    }
+    TemporaryFolder folder;
+    std::string text;
+};
+
+TEST_F(SessionReplay_, AScriptedSessionReplaysChecksumForChecksumAndSkipsTheQuitKey) {
+    EXPECT_NE(text.find(" 113 0 0 0\nend 212 "), std::string::npos)
+        << "the 'q' and the end are not recorded";
+    EXPECT_NE(text.find("\nspecial 90 101 0 0 4\n"), std::string::npos) << "ALT not recorded";
+    EXPECT_NE(text.find("\ncheck 180 "), std::string::npos);
+    // 's' steps inside its key handler: its step follows the key line.
+    EXPECT_NE(text.find("\nkey 150 115 0 0 0\nstep 150 "), std::string::npos) << text;
+    int status = -1;
+    const std::string said = replay(text, status);
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_EQ(said, "s.txt: 212 frames replayed, 5 checksums agree");
+}
+
+TEST_F(SessionReplay_, OneMicrosecondOffInOneFrameFailsAtTheNextChecksum) {
+    // Frame 126 of the script is a 5000 us frame: it holds its time over instead of stepping.
+    int status = -1;
+    const std::string said = replay(changed(text, "step 126 5000", "step 126 4999"), status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(said.find(": frame 180: the world differs from the recording"), std::string::npos)
+        << said;
+}
+
+TEST_F(SessionReplay_, OneEventLeftOutFailsAtTheNextChecksum) {
+    int status = -1;
+    std::string without = text;
+    without.erase(without.find("key 60 101 0 0 0\n"), 17);
+    const std::string said = replay(without, status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(said.find(": frame 60: the world differs from the recording"), std::string::npos)
+        << said;
+}
+
+TEST_F(SessionReplay_, AModifierNotRecordedFailsAtTheNextChecksum) {
+    int status = -1;
+    const std::string said =
+        replay(changed(text, "special 90 101 0 0 4", "special 90 101 0 0 0"), status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(said.find(": frame 120: the world differs from the recording"), std::string::npos)
+        << said;
+}
+
+TEST_F(SessionReplay_, AStepLeftOutIsRefusedWhereTheFramesNoLongerAddUp) {
+    int status = -1;
+    std::string without = text;
+    const size_t at = without.find("step 155 ");
+    without.erase(at, without.find('\n', at) - at + 1);
+    const std::string said = replay(without, status);
+    EXPECT_EQ(status, -1) << "replayed";
+    EXPECT_NE(said.find(": expected the frame 155 (the steps recorded before this line)"),
+              std::string::npos)
+        << said;
+}
+
+}  // namespace
