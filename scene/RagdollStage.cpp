@@ -91,13 +91,15 @@ void RagdollStage::advanceWorld(float elapsedMicros) {
 }
 
 void RagdollStage::stepAndRender() {
+    if (drawsFrames)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // One reading of the clock and one advance whether the frame is drawn or not, so the frame
+    // that the tests run without a window steps as the drawn one does.
+    advanceWorld(float(frameClock->frameMicros()));
     if (!drawsFrames) {
-        advanceWorld(float(frameClock->frameMicros()));
         placeCamera();  // the shots and grabs of the next events aim from it
         return;
     }
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    advanceWorld(float(frameClock->frameMicros()));
     renderFrame();
     glFlush();
     swapFrame();
