@@ -130,8 +130,11 @@ btRigidBody* RagDoll::createBody(btScalar mass, const btTransform& startTransfor
 }
 
 void RagDoll::updateAction(btCollisionWorld*, btScalar) {
-    if (playing && animation != nullptr)
-        playing = !advanceAnimation(*animation, jointRanges, keyframeIndex, timeScale);
+    if (!playing || animation == nullptr)
+        return;
+    const int before = keyframeIndex;
+    playing = !advanceAnimation(*animation, jointRanges, keyframeIndex, timeScale);
+    keyframeSubsteps = keyframeIndex == before ? keyframeSubsteps + 1 : 0;
 }
 
 bool RagDoll::play(const Animation* chosen) {
@@ -145,6 +148,7 @@ bool RagDoll::startAnimation() {
     if (animation == nullptr)
         return playing;
     keyframeIndex = 0;
+    keyframeSubsteps = 0;
     playing = !beginAnimation(*animation, jointRanges, keyframeIndex, timeScale);
     bodies[Pelvis]->activate();
     return playing;

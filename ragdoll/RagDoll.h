@@ -41,6 +41,8 @@ public:
     int keyframeIndex = -1;
     float timeScale = 1.0f;
     bool playing = false;
+    // Substeps that the current keyframe has waited so far: 0 on the substep that applies it.
+    int keyframeSubsteps = 0;
 
     RagDoll(const RagDoll&) = delete;
     RagDoll& operator=(const RagDoll&) = delete;
