@@ -106,7 +106,10 @@ std::string waitingLine(const std::vector<WaitingServo>& servos, const RagDoll& 
         const bool sameJoint = i > 0 && servos[i - 1].joint == servos[i].joint;
         const bool lastOfJoint = i + 1 == servos.size() || servos[i + 1].joint != servos[i].joint;
         char part[48];
-        std::snprintf(part, sizeof part, "%s%s%s%c%.0f", i == 0 ? " " : sameJoint ? "" : ", ",
+        std::snprintf(part, sizeof part, "%s%s%s%c%.0f",
+                      i == 0      ? " "
+                      : sameJoint ? ""
+                                  : ", ",
                       sameJoint ? " " : kShortNames[servos[i].joint], sameJoint ? "" : " ",
                       "XYZ"[servos[i].axis], double(servos[i].degreesToGo));
         line += part;

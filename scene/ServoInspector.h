@@ -27,8 +27,9 @@ std::vector<WaitingServo> waitingServos(const RagdollStage& stage, const RagDoll
 const char* servoJointName(JointIndex joint);
 
 // The first line names the axes the current keyframe waits for, each joint's together ("waits
-// for L knee X23 deg (stairs), waist X31 Y27 deg (ground)"), or says that none does; then one line per joint with each axis that its range
-// lets move: angle, and "A>T v V f F" while the motor drives it toward target T with velocity V
-// and force F, "lock" when both limits hold it on its angle, "free" when its motor is off with
-// room between its limits. Angles in degrees. No figure: one line saying so.
+// for L knee X23 deg (stairs), waist X31 Y27 deg (ground)"), or says that none does; then one line
+// per joint with each axis that its range lets move: angle, and "A>T v V f F" while the motor
+// drives it toward target T with velocity V and force F, "lock" when both limits hold it on its
+// angle, "free" when its motor is off with room between its limits. Angles in degrees. No figure:
+// one line saying so.
 std::vector<std::string> servoInspectorLines(const RagdollStage& stage);
