@@ -37,11 +37,13 @@ std::string figureLine(const RagdollStage& stage) {
 std::vector<std::string> statusLines(const RagdollStage& stage, double wallMicros) {
     const Overlays& overlays = stage.overlays;
     char first[128];
-    std::snprintf(first, sizeof first, "%.1f ms %.0f fps  world %.2f  %s  slow %s  shot %.0f",
-                  overlays.meter.frameMilliseconds(), overlays.meter.framesPerSecond(),
+    // What the keys set comes first, in columns that do not move: "running"/"paused ", the slow
+    // motion's factor in three characters.
+    std::snprintf(first, sizeof first, "%s  slow %-3s  shot %.0f  world %.2f  %.1f ms %.0f fps",
+                  stage.idle ? "paused " : "running", overlays.slowMotion.label().c_str(),
+                  double(stage.grabber().getShotSpeed()),
                   overlays.meter.stepsPerSecond() / double(kStepsPerSecond),
-                  stage.idle ? "paused" : "running", overlays.slowMotion.label().c_str(),
-                  double(stage.grabber().getShotSpeed()));
+                  overlays.meter.frameMilliseconds(), overlays.meter.framesPerSecond());
     std::vector<std::string> lines{first, figureLine(stage)};
     if (overlays.dumpShownSince >= 0 && wallMicros - overlays.dumpShownSince < kDumpNoticeMicros) {
         lines.push_back(stage.lastDump.written

@@ -7,7 +7,7 @@
 class RagdollStage;
 
 // Two lines, and a third for 3 s after '=':
-//   "16.7 ms 60 fps  world 1.00  running  slow 1  shot 40"
+//   "running  slow 1    shot 40  world 1.00  16.7 ms 60 fps"
 //   "figure 1 of 3: walk, keyframe 2 of 6, 37 substeps in it"
 //   "dump written to testFile.bullet" or "dump not written: <why>"
 // The world's speed is its steps a second over the last second divided by 60; "paused" while

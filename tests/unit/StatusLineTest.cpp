@@ -48,16 +48,16 @@ TEST(StatusLine, TheFirstLineShowsPauseSlowMotionAndShotSpeedAsTheKeysSetThem) {
     SceneUnderTest scene;
     RagdollStage& stage = scene.stage;
     auto first = [&stage] { return statusLines(stage, stage.overlays.nowMicros()).at(0); };
-    EXPECT_NE(first().find("  running  slow 1  shot 40"), std::string::npos) << first();
+    EXPECT_EQ(first().rfind("running  slow 1    shot 40  world ", 0), 0u) << first();
     stage.onKey('i', 0, 0);
-    EXPECT_NE(first().find("  paused  "), std::string::npos) << first();
+    EXPECT_EQ(first().rfind("paused   slow 1    shot 40  world ", 0), 0u) << first();
     stage.onKey('i', 0, 0);
     stage.onSpecialKeyUp(input::kKeyF10, 0, 0);
-    EXPECT_NE(first().find("  slow 1/2  "), std::string::npos) << first();
+    EXPECT_EQ(first().rfind("running  slow 1/2  shot 40  world ", 0), 0u) << first();
     stage.onSpecialKeyUp(input::kKeyF10, 0, 0);
-    EXPECT_NE(first().find("  slow 1/4  "), std::string::npos) << first();
+    EXPECT_EQ(first().rfind("running  slow 1/4  shot 40  world ", 0), 0u) << first();
     stage.onKey('+', 0, 0);
-    EXPECT_NE(first().find("  shot 50"), std::string::npos) << first();
+    EXPECT_EQ(first().rfind("running  slow 1/4  shot 50  world ", 0), 0u) << first();
 
     stage.onKey('e', 0, 0);
     stage.onKey('e', 0, 0);
