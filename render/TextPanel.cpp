@@ -68,13 +68,22 @@ void drawTextPanels(const std::vector<TextPanel>& panels, int columns, int scree
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnable(GL_BLEND);
 
+    // One band a line, as long as the line, joined to the next line's band without a gap.
     std::vector<GLfloat> bands;
     for (const TextPanel& panel : panels) {
-        const PanelBounds b = panelBounds(panel, columns);
-        const GLfloat quad[8] = {GLfloat(b.left), GLfloat(b.top),   GLfloat(b.right),
-                                 GLfloat(b.top),  GLfloat(b.right), GLfloat(b.bottom),
-                                 GLfloat(b.left), GLfloat(b.bottom)};
-        bands.insert(bands.end(), quad, quad + 8);
+        const PanelBounds outer = panelBounds(panel, columns);
+        for (size_t l = 0; l < panel.lines.size(); ++l) {
+            const int length = int(panelLine(panel.lines[l], columns).size());
+            if (length == 0)
+                continue;
+            const int base = panel.y + kPanelLineStep * int(l);
+            const GLfloat left = GLfloat(outer.left);
+            const GLfloat right = GLfloat(panel.x + kPanelAdvance * length + 3);
+            const GLfloat top = GLfloat(l == 0 ? outer.top : base - kPanelLineStep + 1);
+            const GLfloat bottom = GLfloat(l + 1 == panel.lines.size() ? outer.bottom : base + 1);
+            const GLfloat quad[8] = {left, top, right, top, right, bottom, left, bottom};
+            bands.insert(bands.end(), quad, quad + 8);
+        }
     }
     glDisable(GL_TEXTURE_2D);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -96,6 +105,9 @@ void drawTextPanels(const std::vector<TextPanel>& panels, int columns, int scree
                 coords.clear();
                 const float base = float(panel.y + kPanelLineStep * int(l));
                 for (size_t i = 0; i < text.size(); ++i) {
+                    // A space's cell is blank and adds nothing: it only advances.
+                    if (text[i] == ' ')
+                        continue;
                     const int k = static_cast<unsigned char>(text[i]) - 32;
                     const float left = float(panel.x + kPanelAdvance * int(i));
                     const float u0 = float(k % 16) * kCell;
