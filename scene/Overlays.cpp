@@ -52,6 +52,15 @@ void Overlays::recordFrame(const DumpOutcome& lastDump) {
     }
 }
 
+const std::vector<std::vector<std::string>>& Overlays::helpPagesFor(int columns, int rows) {
+    if (columns != helpColumns || rows != helpRows) {
+        helpPages = keyHelpPages(columns, rows);
+        helpColumns = columns;
+        helpRows = rows;
+    }
+    return helpPages;
+}
+
 int Overlays::columnsFor(int width) {
     return std::max(1, (width - 2 * kMargin) / kPanelAdvance);
 }
@@ -73,7 +82,7 @@ std::vector<TextPanel> Overlays::panels(const RagdollStage& stage, int width, in
     if (helpPage > 0) {
         const int rows = rowsBetween(first, bottom);
         if (rows >= 2) {
-            const auto pages = keyHelpPages(columns, rows);
+            const auto& pages = helpPagesFor(columns, rows);
             helpPageCount = int(pages.size());
             helpPage = std::min(helpPage, helpPageCount);
             TextPanel help{kMargin, first, pages[size_t(helpPage - 1)]};

@@ -4,6 +4,7 @@
 
 #include <LinearMath/btQuickprof.h>
 
+#include <string>
 #include <vector>
 
 #include "app/DumpOutcome.h"
@@ -48,5 +49,10 @@ public:
     int dumpsSeen = 0;
 
 private:
+    // The key help's pages for the size they were laid out at (they depend on nothing else).
+    const std::vector<std::vector<std::string>>& helpPagesFor(int columns, int rows);
+
     btClock wallClock;
+    std::vector<std::vector<std::string>> helpPages;
+    int helpColumns = 0, helpRows = 0;
 };
