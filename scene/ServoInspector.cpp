@@ -146,11 +146,12 @@ std::string jointLine(const RagDoll& figure, JointIndex joint) {
             continue;
         const btRotationalLimitMotor& motor = *figure.joints[joint]->getRotationalLimitMotor(axis);
         char part[48];
-        const double angle = degrees(motor.m_currentPosition);
+        // Whole degrees, without a "-0".
+        const double angle = std::round(degrees(motor.m_currentPosition)) + 0.0;
         if (motor.m_enableMotor) {
             const float end = motor.m_targetVelocity >= 0 ? motor.m_hiLimit : motor.m_loLimit;
             std::snprintf(part, sizeof part, " %c%.0f>%.0f v%.1f f%s", "XYZ"[axis], angle,
-                          degrees(end), double(motor.m_targetVelocity),
+                          std::round(degrees(end)) + 0.0, double(motor.m_targetVelocity),
                           shortNumber(double(motor.m_maxMotorForce)).c_str());
         } else if (motor.m_loLimit == motor.m_hiLimit) {
             std::snprintf(part, sizeof part, " %c%.0f lock", "XYZ"[axis], angle);
