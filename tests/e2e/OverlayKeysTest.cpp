@@ -46,11 +46,13 @@ int whiteInk(const Picture& picture, const Box& box) {
     return ink;
 }
 
+// With its band a box is about three quarters dark (the rest is the glyphs' ink and their
+// anti-aliased edges); without it, nothing but a shadow is.
 bool banded(const Picture& picture, const Box& box) {
-    return darkShare(picture, box) > 0.7;
+    return darkShare(picture, box) > 0.5;
 }
 bool clear(const Picture& picture, const Box& box) {
-    return darkShare(picture, box) < 0.3;
+    return darkShare(picture, box) < 0.2;
 }
 
 class OverlayKeys : public ::testing::Test {
