@@ -29,10 +29,10 @@ public:
     // Once a frame, before it is drawn: the frame's time, and whether '=' has dumped since.
     void recordFrame(const DumpOutcome& lastDump);
 
-    // The panels that are on, for a window of width x height whose text above them (the
-    // profiler's lines) ends at baseline `top` - 17: the key help and the inspector from there
-    // down, the status line at the bottom. Pages that no longer exist at this size are left for
-    // the last one.
+    // The panels that are on, for a window of width x height: the key help and then the inspector
+    // from the baseline `top` down (the stage passes the baseline that keeps their bands clear of
+    // the profiler's last line), the status line at the bottom; what finds no room is left out.
+    // A page that no longer exists at this size gives way to the last one.
     std::vector<TextPanel> panels(const RagdollStage& stage, int width, int height, int top);
     // The characters a line of a window `width` wide holds, 10 pixels from either edge.
     static int columnsFor(int width);
