@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstring>
 
+#include "app/KeyTable.h"
+
 // Both come from the build: the project's version and the README's folder below the prefix.
 #ifndef JOINT6DOF_VERSION
 #error "JOINT6DOF_VERSION must be defined by the build"
@@ -89,6 +91,7 @@ std::string usageText(const std::string& readme) {
         "  joint6dof --replay session.txt --no-window --check\n"
         "\n"
         "Every other argument goes to GLUT unchanged (for example -display NAME).\n";
+    text += "\nKeys and mouse (F7 shows them in the window):\n\n" + keyTableText();
     return text;
 }
 

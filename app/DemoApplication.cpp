@@ -161,9 +161,12 @@ void DemoApplication::onKey(unsigned char key, int x, int y) {
         case '-':
             mouseGrabber.changeShotSpeed(-10);
             break;
-        case '=':
-            dumpWorld(kWorldDumpFile);
+        case '=': {
+            std::string error;
+            const bool written = dumpWorld(kWorldDumpFile, error);
+            lastDump = DumpOutcome{lastDump.count + 1, written, error};
             break;
+        }
         default:
             break;
     }
@@ -239,6 +242,7 @@ void DemoApplication::renderFrame() {
         if (!(debugKeyTable.getDebugMode() & btIDebugDraw::DBG_NoHelpText) && sized) {
             beginOverlayProjection(width, height);
             drawProfileOverlay(x, y, 20);
+            textBottom = y;
             endOverlayProjection();
             placeCamera();
         }
@@ -359,9 +363,13 @@ void DemoApplication::drawProfileOverlay(int& x, int& y, int lineStep) {
 }
 
 bool DemoApplication::dumpWorld(const char* path) const {
+    std::string error;
+    return dumpWorld(path, error);
+}
+
+bool DemoApplication::dumpWorld(const char* path, std::string& error) const {
     if (dynamicsWorld == nullptr)
         return false;
-    std::string error;
     if (writeWorldDump(dynamicsWorld, path, error))
         return true;
     std::fprintf(stderr, "joint6dof: cannot write the world dump \"%s\": %s\n", path,

@@ -5,6 +5,7 @@
 #include <LinearMath/btVector3.h>
 
 #include "app/DebugKeys.h"
+#include "app/DumpOutcome.h"
 #include "app/FrameClock.h"
 #include "app/Grabber.h"
 #include "app/OrbitCamera.h"
@@ -84,6 +85,8 @@ public:
 
     // Writes the whole world to `path` (see WorldDump.h); '=' writes "testFile.bullet".
     bool dumpWorld(const char* path) const;
+    // The same, also handing back why a dump was not written (empty without a world).
+    bool dumpWorld(const char* path, std::string& error) const;
 
     // Fields, in declaration order.
     ProfileIterator* profileIterator = nullptr;
@@ -103,6 +106,10 @@ public:
     ShadowPasses shadowPasses = ShadowPasses::Fastest;
     bool cutShadowVolumes = true;
     float contactThreshold = 1e18f;
+    // What the last '=' did, for the status line.
+    DumpOutcome lastDump;
+    // The baseline below the profiler's last line (20 pixels below it) in the last frame drawn.
+    int textBottom = 0;
 
     // The wall clock that frameClock starts on.
     FrameClock& liveFrameClock() { return wallClock; }

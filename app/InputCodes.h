@@ -8,6 +8,10 @@ namespace input {
 // Special keys, as the special-key callbacks report them.
 constexpr int kKeyF1 = 1;
 constexpr int kKeyF6 = 6;
+constexpr int kKeyF7 = 7;
+constexpr int kKeyF8 = 8;
+constexpr int kKeyF9 = 9;
+constexpr int kKeyF10 = 10;
 constexpr int kKeyLeft = 100;
 constexpr int kKeyUp = 101;
 constexpr int kKeyRight = 102;

@@ -39,9 +39,10 @@ public:
     JointRange* jointRanges[JointCount] = {};
     const Animation* animation = nullptr;
     int keyframeIndex = -1;
-    int keyframeSubsteps = 0;  // substeps spent in the current keyframe
     float timeScale = 1.0f;
     bool playing = false;
+    // Substeps that the current keyframe has waited so far: 0 on the substep that applies it.
+    int keyframeSubsteps = 0;
 
     RagDoll(const RagDoll&) = delete;
     RagDoll& operator=(const RagDoll&) = delete;

@@ -119,6 +119,8 @@ void RagdollStage::onSpecialKey(int key, int x, int y) {
 }
 
 void RagdollStage::onSpecialKeyUp(int key, int, int) {
+    if (overlays.onKeyUp(key))
+        return;
     const int held = glut_session::modifiers();
     RagDoll* figure = activeFigure();
     if (figure == nullptr)

@@ -11,6 +11,7 @@
 #include "app/Profiler.h"
 #include "render/GLDebugDrawer.h"
 #include "render/GL_ShapeDrawer.h"
+#include "render/TextPanel.h"
 #include "scene/Environment.h"
 #include "scene/KeyHelp.h"
 
@@ -72,9 +73,9 @@ void RagdollStage::setupPhysics() {
     printKeyHelp();
 }
 
-void RagdollStage::advanceWorld(float elapsedMicros) {
+int RagdollStage::advanceWorld(float elapsedMicros) {
     if (dynamicsWorld == nullptr)
-        return;
+        return 0;
     // A clamped frame feeds exactly one fixed step: 16666.666 us / 1e6 rounds to just below
     // the float 1/60, which would hold back the step of every clamped frame by one frame.
     const float seconds =
@@ -82,12 +83,20 @@ void RagdollStage::advanceWorld(float elapsedMicros) {
     // The library neither resets the profiler nor counts frames itself; done here so that the
     // overlay shows the breakdown of the last step.
     ProfileManager::reset();
+    int steps = 0;
     {
         ProfileZone zone("stepSimulation");
-        dynamicsWorld->stepSimulation(seconds, 1, kFixedStep);
+        steps = dynamicsWorld->stepSimulation(seconds, 1, kFixedStep);
     }
     ProfileManager::incrementFrameCounter();
     dynamicsWorld->debugDrawWorld();
+    return steps;
+}
+
+int RagdollStage::stepFrame(float elapsedMicros) {
+    const int steps = advanceWorld(overlays.slowMotion.scaled(elapsedMicros));
+    overlays.meter.recordSteps(overlays.nowMicros(), steps);
+    return steps;
 }
 
 void RagdollStage::stepAndRender() {
@@ -95,7 +104,7 @@ void RagdollStage::stepAndRender() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // One reading of the clock and one advance whether the frame is drawn or not, so the frame
     // that the tests run without a window steps as the drawn one does.
-    advanceWorld(float(frameClock->frameMicros()));
+    stepFrame(float(frameClock->frameMicros()));
     if (!drawsFrames) {
         placeCamera();  // the shots and grabs of the next events aim from it
         return;
@@ -103,6 +112,18 @@ void RagdollStage::stepAndRender() {
     renderFrame();
     glFlush();
     swapFrame();
+}
+
+void RagdollStage::renderFrame() {
+    overlays.recordFrame(lastDump);
+    DemoApplication::renderFrame();
+    const int width = camera().getScreenWidth();
+    const int height = camera().getScreenHeight();
+    if (!overlays.anyShown() || dynamicsWorld == nullptr || width <= 0 || height <= 0 ||
+        (debugKeys().getDebugMode() & btIDebugDraw::DBG_NoHelpText))
+        return;
+    drawTextPanels(overlays.panels(*this, width, height, textBottom - 3),
+                   Overlays::columnsFor(width), width, height);
 }
 
 void RagdollStage::onDisplay() {

@@ -4,6 +4,7 @@
 
 #include "animation/StepRate.h"
 #include "app/GlutDemoApplication.h"
+#include "scene/Overlays.h"
 
 class Animation;
 class RagDoll;
@@ -30,10 +31,17 @@ public:
     void onSpecialKey(int key, int x, int y) override;
     void onSpecialKeyUp(int key, int x, int y) override;
     void onDisplay() override;
+    // The frame as DemoApplication draws it, then the overlays that are on (Overlays.h), unless
+    // 'h' hides the text.
+    void renderFrame() override;
 
     // Feeds one frame of `elapsedMicros` (clamped to 1/60 s) to the world: at most one fixed
-    // substep, profiled as "stepSimulation", followed by the world's debug drawing.
-    void advanceWorld(float elapsedMicros);
+    // substep, profiled as "stepSimulation", followed by the world's debug drawing. Returns the
+    // substeps taken (0 or 1).
+    int advanceWorld(float elapsedMicros);
+    // One frame of `elapsedMicros` of real time: scaled by the slow motion, fed to the world and
+    // counted for the status line; returns the substeps taken.
+    int stepFrame(float elapsedMicros);
 
     RagDoll* spawnRagdoll();
     RagDoll* activeFigure() const;
@@ -43,4 +51,5 @@ public:
     int activeRagdoll = 0;
     float yawOffset = 180.0f;
     bool headacheMode = true;
+    Overlays overlays;
 };

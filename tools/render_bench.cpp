@@ -2,10 +2,11 @@
 // times one frame of renderFrame, finished with glFinish, for 1, 10, 50 and 100 walking figures
 // with stencil shadows on and off, beside the cost of the world step for the same scene. The
 // shadowed frame is also timed with the shadow volumes counted by the reference passes (two
-// passes, textured, full-length volumes) and with the two-pass count forced; the four kinds of
-// frame take turns in rounds, so a change of the machine's load falls on all of them alike. The
-// last two columns are the part of the shadowed and the plain frame until renderFrame returns,
-// before glFinish: the sending of the frame, what the program's own thread spends on it.
+// passes, textured, full-length volumes), with the two-pass count forced, and with the overlays
+// on: the status line, slow motion at 1/2 and the servo inspector, or the status line and the key
+// help. The kinds of frame take turns in rounds, so a change of the machine's load falls on all
+// of them alike. Two columns give the part of the shadowed and the plain frame until renderFrame
+// returns, before glFinish: the sending of the frame, what the program's own thread spends on it.
 //
 // Run on an X server with GLX, e.g. a private one:
 //   xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" ./build/render_bench [figure counts...]
@@ -70,14 +71,18 @@ Cost measure(int times, Work work) {
 }
 
 // The kinds of frame, in the order of the table's columns.
+// The overlays a frame shows: none, the status line with the servo inspector, or the status
+// line with the key help (the help's page leaves the inspector no room at 640 x 480).
+enum class Shown { None, Inspector, KeyHelp };
 struct FrameKind {
     bool shadows;
     ShadowPasses passes;
+    Shown overlays;
 };
-const FrameKind kFrameKinds[] = {{true, ShadowPasses::Fastest},
-                                 {false, ShadowPasses::Fastest},
-                                 {true, ShadowPasses::Reference},
-                                 {true, ShadowPasses::TwoPasses}};
+const FrameKind kFrameKinds[] = {
+    {true, ShadowPasses::Fastest, Shown::None},      {false, ShadowPasses::Fastest, Shown::None},
+    {true, ShadowPasses::Reference, Shown::None},    {true, ShadowPasses::TwoPasses, Shown::None},
+    {true, ShadowPasses::Fastest, Shown::Inspector}, {true, ShadowPasses::Fastest, Shown::KeyHelp}};
 constexpr int kKinds = sizeof(kFrameKinds) / sizeof(kFrameKinds[0]);
 
 struct FrameCosts {
@@ -92,6 +97,10 @@ FrameCosts frameCosts(RagdollStage& stage) {
         for (int k = 0; k < kKinds; ++k) {
             stage.shadowsEnabled = kFrameKinds[k].shadows;
             stage.shadowPasses = kFrameKinds[k].passes;
+            const Shown shown = kFrameKinds[k].overlays;
+            stage.overlays.statusShown = shown != Shown::None;
+            stage.overlays.inspectorPage = shown == Shown::Inspector ? 1 : 0;
+            stage.overlays.helpPage = shown == Shown::KeyHelp ? 1 : 0;
             bool measured = false;
             auto frame = [&] {
                 const auto start = Clock::now();
@@ -121,18 +130,22 @@ void run(int count) {
 
     const Cost step =
         measure(kMeasuredFrames, [&] { stage.advanceWorld(RagdollStage::kMaxFrameMicros); });
+    stage.overlays.slowMotion.next();  // 1/2, which the status line shows
     const FrameCosts frames = frameCosts(stage);
     const Cost& shadowed = frames.whole[0];
     const Cost& plain = frames.whole[1];
     const Cost& reference = frames.whole[2];
     const Cost& twoPasses = frames.whole[3];
+    const Cost& inspector = frames.whole[4];
+    const Cost& keyHelp = frames.whole[5];
     std::printf(
         "%8d %8d %10.3f %10.3f %12.3f %12.3f %12.3f %12.3f %12.3f %12.3f %12.3f %12.3f %8.2f "
-        "%8.2f %12.3f %12.3f\n",
+        "%8.2f %12.3f %12.3f %12.3f %12.3f %8.2f %8.2f\n",
         stage.ragdolls.size(), stage.dynamicsWorld->getNumCollisionObjects(), step.mean, step.p95,
         shadowed.mean, shadowed.p95, plain.mean, plain.p95, reference.mean, reference.p95,
         twoPasses.mean, twoPasses.p95, shadowed.mean / plain.mean, shadowed.mean / reference.mean,
-        frames.sending[0].mean, frames.sending[1].mean);
+        frames.sending[0].mean, frames.sending[1].mean, inspector.mean, keyHelp.mean,
+        inspector.mean / shadowed.mean, keyHelp.mean / shadowed.mean);
     std::fflush(stdout);
 }
 
@@ -148,14 +161,18 @@ int main(int argc, char** argv) {
         "with glFinish; then the shadowed frame through the reference passes and through the\n"
         "two-pass count (%s here), and the shadowed frame's\n"
         "ratios to the plain one and to the reference one; last, the mean time until renderFrame\n"
-        "returns (sending the frame) with shadows and without.\n\n",
+        "returns (sending the frame) with shadows and without; then the shadowed frame with the\n"
+        "status line, slow motion and the servo inspector on, and with the status line and the\n"
+        "key help on, and their ratios to the shadowed frame.\n\n",
         kMeasuredFrames, kWarmUpFrames,
         twoSidedStencilOffered() ? "the shadows column counts in one two-sided pass"
                                  : "no two-sided stencil: the same as the shadows column");
-    std::printf("%8s %8s %10s %10s %12s %12s %12s %12s %12s %12s %12s %12s %8s %8s %12s %12s\n",
-                "figures", "objects", "step", "step p95", "shadows", "shadows p95", "plain",
-                "plain p95", "reference", "ref p95", "two-pass", "two-pass p95", "/plain", "/ref",
-                "shadows send", "plain send");
+    std::printf(
+        "%8s %8s %10s %10s %12s %12s %12s %12s %12s %12s %12s %12s %8s %8s %12s %12s %12s %12s "
+        "%8s %8s\n",
+        "figures", "objects", "step", "step p95", "shadows", "shadows p95", "plain", "plain p95",
+        "reference", "ref p95", "two-pass", "two-pass p95", "/plain", "/ref", "shadows send",
+        "plain send", "+inspector", "+key help", "/shadows", "/shadows");
     for (int count : counts)
         run(count);
     return 0;

@@ -157,6 +157,23 @@ const Shot kShots[] = {
      2.0},
     {"walking.png", "the figure walking (F5)", nullptr, {"F5"}, 5.0},
     {"sitting.png", "the figure sitting on the bench (F1)", sitOnTheBench, {}, 1.0},
+    // The overlays, each switched on by its key when it is let go.
+    {"key-help.png", "the key help on screen, its first page (F7)", nullptr, {"F7"}, 1.0},
+    {"status-line.png",
+     "the status line while the figure walks (F8, F5)",
+     nullptr,
+     {"F8", "F5"},
+     3.0},
+    {"servo-inspector.png",
+     "the servo inspector during the gym (F9, F4)",
+     nullptr,
+     {"F9", "F4"},
+     1.5},
+    {"slow-motion.png",
+     "slow motion at 1/4 with the status line and the inspector (F10 x2)",
+     nullptr,
+     {"F8", "F9", "F10", "F10", "F5"},
+     3.0},
 };
 
 }  // namespace

@@ -82,10 +82,7 @@ RagDoll& spawnedTogether(SceneUnderTest& scene, int spawns, int gapFrames, int e
     return *scene.stage.ragdolls[entry];
 }
 
-namespace {
-
-// The window pixel nearest the ray through `point`, found from the camera's rays at three pixels
-// (a ray's far point is linear in the pixel).
+// Found from the camera's rays at three pixels (a ray's far point is linear in the pixel).
 void pixelOf(const RagdollStage& stage, const btVector3& point, int& x, int& y) {
     const OrbitCamera& camera = stage.camera();
     const btVector3 eye = camera.getCameraPosition();
@@ -107,8 +104,6 @@ void stepWithCamera(SceneUnderTest& scene, int frames) {
         scene.stage.placeCamera();
     }
 }
-
-}  // namespace
 
 RagDoll& draggedAndReleased(SceneUnderTest& scene, BodyPart part, bool sixDof, int dx, int dy,
                             int frames) {

@@ -45,6 +45,11 @@ std::string testNameOf(const std::string& stateName);
 // a pile, standing on a stair step and on the bench, and random sequences of animation starts.
 std::vector<StartingState> disturbedStartingStates();
 
+// The window pixel nearest the ray through `point` (the stage's camera, as last placed).
+void pixelOf(const RagdollStage& stage, const btVector3& point, int& x, int& y);
+// `frames` frames of the fixed step, the camera placed after each (as the program does).
+void stepWithCamera(SceneUnderTest& scene, int frames);
+
 // The figure at the spawn point after it has stood there for `frames`.
 RagDoll& standingAtSpawn(SceneUnderTest& scene, int frames = 2 * kFramesPerSecond);
 // The only figure, built at (x, z) on the ground in place of the first one, after it has stood

@@ -1,0 +1,110 @@
+#include "scene/Overlays.h"
+
+#include <algorithm>
+
+#include "app/InputCodes.h"
+#include "app/KeyHelpPages.h"
+#include "scene/RagdollStage.h"
+#include "scene/ServoInspector.h"
+#include "scene/StatusLine.h"
+
+namespace {
+
+constexpr int kMargin = 10;    // pixels from the window's left and bottom edge
+constexpr int kPanelGap = 20;  // baseline of a panel's last line to the next panel's first
+
+int nextPage(int page, int count) {
+    return page >= count ? 0 : page + 1;
+}
+
+// Lines from the baseline `top` down to the baseline `bottom`.
+int rowsBetween(int top, int bottom) {
+    return bottom < top ? 0 : (bottom - top) / kPanelLineStep + 1;
+}
+
+}  // namespace
+
+bool Overlays::onKeyUp(int key) {
+    switch (key) {
+        case input::kKeyF7:
+            helpPage = nextPage(helpPage, helpPageCount);
+            return true;
+        case input::kKeyF8:
+            statusShown = !statusShown;
+            return true;
+        case input::kKeyF9:
+            inspectorPage = nextPage(inspectorPage, inspectorPageCount);
+            return true;
+        case input::kKeyF10:
+            slowMotion.next();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Overlays::recordFrame(const DumpOutcome& lastDump) {
+    const double now = nowMicros();
+    meter.recordFrame(now);
+    if (lastDump.count != dumpsSeen) {
+        dumpsSeen = lastDump.count;
+        dumpShownSince = now;
+    }
+}
+
+const std::vector<std::vector<std::string>>& Overlays::helpPagesFor(int columns, int rows) {
+    if (columns != helpColumns || rows != helpRows) {
+        helpPages = keyHelpPages(columns, rows);
+        helpColumns = columns;
+        helpRows = rows;
+    }
+    return helpPages;
+}
+
+int Overlays::columnsFor(int width) {
+    return std::max(1, (width - 2 * kMargin) / kPanelAdvance);
+}
+
+std::vector<TextPanel> Overlays::panels(const RagdollStage& stage, int width, int height, int top) {
+    std::vector<TextPanel> shown;
+    const int columns = columnsFor(width);
+    int bottom = height - kMargin / 2;
+    if (statusShown) {
+        TextPanel status;
+        status.lines = statusLines(stage, nowMicros());
+        status.x = kMargin;
+        status.y = bottom - kPanelLineStep * (int(status.lines.size()) - 1);
+        bottom = status.y - kPanelGap;
+        shown.push_back(status);
+    }
+
+    int first = top;
+    if (helpPage > 0) {
+        const int rows = rowsBetween(first, bottom);
+        if (rows >= 2) {
+            const auto& pages = helpPagesFor(columns, rows);
+            helpPageCount = int(pages.size());
+            helpPage = std::min(helpPage, helpPageCount);
+            TextPanel help{kMargin, first, pages[size_t(helpPage - 1)]};
+            first += kPanelLineStep * (int(help.lines.size()) - 1) + kPanelGap;
+            shown.push_back(help);
+        }
+    }
+    if (inspectorPage > 0) {
+        const int rows = rowsBetween(first, bottom);
+        if (rows >= 2) {
+            const std::vector<std::string> lines = servoInspectorLines(stage);
+            // Every page repeats the first line; the joints' lines are shared out.
+            const int perPage = rows - 1;
+            const int joints = int(lines.size()) - 1;
+            inspectorPageCount = std::max(1, (joints + perPage - 1) / perPage);
+            inspectorPage = std::min(inspectorPage, inspectorPageCount);
+            TextPanel inspector{kMargin, first, {lines.front()}};
+            const int from = 1 + (inspectorPage - 1) * perPage;
+            for (int l = from; l < int(lines.size()) && l < from + perPage; ++l)
+                inspector.lines.push_back(lines[size_t(l)]);
+            shown.push_back(inspector);
+        }
+    }
+    return shown;
+}

@@ -1,0 +1,58 @@
+// The overlays that the keys F7 to F10 switch: the key help on screen, the status line, the servo
+// inspector and slow motion, with what they measure.
+#pragma once
+
+#include <LinearMath/btQuickprof.h>
+
+#include <string>
+#include <vector>
+
+#include "app/DumpOutcome.h"
+#include "app/FrameMeter.h"
+#include "app/SlowMotion.h"
+#include "render/TextPanel.h"
+
+class RagdollStage;
+
+class Overlays {
+public:
+    // F7 pages the key help (after its last page it goes off), F8 switches the status line, F9
+    // pages the servo inspector, F10 steps the slow motion; true when `key` is one of them.
+    bool onKeyUp(int key);
+
+    // Whether any text overlay is on (slow motion has none of its own).
+    bool anyShown() const { return helpPage > 0 || statusShown || inspectorPage > 0; }
+
+    // The overlays' own clock, in microseconds since the stage was made.
+    double nowMicros() { return double(wallClock.getTimeMicroseconds()); }
+
+    // Once a frame, before it is drawn: the frame's time, and whether '=' has dumped since.
+    void recordFrame(const DumpOutcome& lastDump);
+
+    // The panels that are on, for a window of width x height: the key help and then the inspector
+    // from the baseline `top` down (the stage passes the baseline that keeps their bands clear of
+    // the profiler's last line), the status line at the bottom; what finds no room is left out.
+    // A page that no longer exists at this size gives way to the last one.
+    std::vector<TextPanel> panels(const RagdollStage& stage, int width, int height, int top);
+    // The characters a line of a window `width` wide holds, 10 pixels from either edge.
+    static int columnsFor(int width);
+
+    int helpPage = 0;  // 0: off
+    int helpPageCount = 1;
+    bool statusShown = false;
+    int inspectorPage = 0;  // 0: off
+    int inspectorPageCount = 1;
+    SlowMotion slowMotion;
+    FrameMeter meter;
+    // When the outcome of the last '=' was first seen, on nowMicros; -1 before any.
+    double dumpShownSince = -1;
+    int dumpsSeen = 0;
+
+private:
+    // The key help's pages for the size they were laid out at (they depend on nothing else).
+    const std::vector<std::vector<std::string>>& helpPagesFor(int columns, int rows);
+
+    btClock wallClock;
+    std::vector<std::vector<std::string>> helpPages;
+    int helpColumns = 0, helpRows = 0;
+};

@@ -1,0 +1,135 @@
+// The key table of the code against the README's tables, --help and the key help on screen.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/KeyHelpPages.h"
+#include "app/KeyTable.h"
+
+namespace {
+
+using Table = std::vector<std::vector<std::string>>;
+
+std::string trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::vector<std::string> cellsOf(const std::string& line) {
+    std::vector<std::string> cells;
+    std::string cell;
+    for (size_t i = 1; i < line.size(); ++i) {
+        if (line[i] == '|') {
+            cells.push_back(trimmed(cell));
+            cell.clear();
+        } else {
+            cell += line[i];
+        }
+    }
+    return cells;
+}
+
+// Every table of the README's "Keys and mouse" section, header row first, rule row left out.
+std::vector<Table> readmeKeyTables() {
+    std::ifstream file(JOINT6DOF_SOURCE_DIR "/README.md");
+    EXPECT_TRUE(file.good()) << "no README.md in " << JOINT6DOF_SOURCE_DIR;
+    std::vector<Table> tables;
+    bool inSection = false, inTable = false;
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("## ", 0) == 0)
+            inSection = line == "## Keys and mouse";
+        if (!inSection)
+            continue;
+        if (line.rfind("|", 0) != 0) {
+            inTable = false;
+            continue;
+        }
+        if (!inTable)
+            tables.emplace_back();
+        inTable = true;
+        if (line.rfind("|--", 0) != 0)
+            tables.back().push_back(cellsOf(line));
+    }
+    return tables;
+}
+
+TEST(KeyTable, TheReadmesTablesAreTheTableOfTheCode) {
+    const std::vector<Table> readme = readmeKeyTables();
+    const std::vector<KeyGroup>& groups = keyTable();
+    ASSERT_EQ(readme.size(), groups.size());
+    for (size_t g = 0; g < groups.size(); ++g) {
+        Table table{groups[g].header};
+        table.insert(table.end(), groups[g].rows.begin(), groups[g].rows.end());
+        EXPECT_EQ(readme[g], table) << groups[g].title;
+    }
+}
+
+TEST(KeyTable, HelpListsEveryRowOfEveryGroup) {
+    const std::string help = usageText("");
+    for (const KeyGroup& group : keyTable()) {
+        EXPECT_NE(help.find(std::string("\n") + group.title + "\n"), std::string::npos)
+            << group.title;
+        for (const std::vector<std::string>& row : group.rows) {
+            const size_t key = help.find("\n  " + plainCell(row[0]) + " ");
+            ASSERT_NE(key, std::string::npos) << row[0] << " missing in\n" << help;
+            const std::string line = help.substr(key + 1, help.find('\n', key + 1) - key - 1);
+            EXPECT_NE(line.find(plainCell(row.back())), std::string::npos) << line;
+        }
+    }
+    for (const char* key : {"F7", "F8", "F9", "F10"})
+        EXPECT_NE(help.find(std::string("\n  ") + key + " "), std::string::npos) << key;
+}
+
+// The words of every page, run together, hold every cell of the table in order.
+std::string wordsOf(const std::string& text) {
+    std::istringstream in(text);
+    std::string words, word;
+    while (in >> word)
+        words += word + " ";
+    return words;
+}
+
+TEST(KeyHelpPages, ThePagesHoldEveryCellInOrderAndFitTheirSize) {
+    for (const auto& [columns, rows] : {std::pair{62, 24}, std::pair{28, 9}, std::pair{62, 2}}) {
+        const auto pages = keyHelpPages(columns, rows);
+        ASSERT_FALSE(pages.empty());
+        std::string text;
+        for (size_t p = 0; p < pages.size(); ++p) {
+            ASSERT_LE(pages[p].size(), size_t(std::max(rows, 2))) << columns << "x" << rows;
+            EXPECT_EQ(pages[p][0], ("keys, page " + std::to_string(p + 1) + " of " +
+                                    std::to_string(pages.size()) + " (F7: next)")
+                                       .substr(0, size_t(columns)));
+            for (size_t l = 1; l < pages[p].size(); ++l) {
+                EXPECT_LE(pages[p][l].size(), size_t(columns)) << pages[p][l];
+                text += pages[p][l] + "\n";
+            }
+        }
+        const std::string words = wordsOf(text);
+        size_t at = 0;
+        for (const KeyGroup& group : keyTable()) {
+            for (const std::vector<std::string>& row : group.rows) {
+                for (const std::string& cell : {row.front(), row.back()}) {
+                    if (columns < 30)
+                        continue;  // narrow pages cut long words
+                    const size_t found = words.find(wordsOf(plainCell(cell)), at);
+                    ASSERT_NE(found, std::string::npos) << cell << " after " << at;
+                    at = found;
+                }
+            }
+        }
+    }
+}
+
+TEST(KeyHelpPages, AtTheProgramsSizeTheHelpTakesFewPages) {
+    // 640 x 480: 62 columns of 10 pixels; 16-pixel lines below the profiler's five.
+    EXPECT_LE(keyHelpPages(62, 20).size(), 4u);
+}
+
+}  // namespace

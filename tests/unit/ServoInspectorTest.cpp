@@ -1,0 +1,161 @@
+// The servo inspector's text from the real scene: the axes a keyframe waits for, what holds them,
+// and the joints' states as the player leaves them, substep by substep.
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "animation/Animation.h"
+#include "app/GlutSession.h"
+#include "scene/ServoInspector.h"
+#include "tests/support/FigureStates.h"
+#include "tests/support/WaitingAxes.h"
+
+namespace {
+
+// The group of the first line that names `joint`: from its name to the next ", " or the end.
+std::string groupOf(const std::string& line, JointIndex joint) {
+    const std::string name = std::string(" ") + servoJointName(joint) + " ";
+    const size_t at = line.find(name);
+    if (at == std::string::npos)
+        return {};
+    const size_t end = line.find(", ", at + name.size());
+    return line.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+}
+
+// Whether the group names the axis letter with the degrees as the test works them out (rounded,
+// give or take one for the angle the solver moved since the player's reading).
+bool namesAxis(const std::string& group, int axis, float degrees) {
+    for (int d = int(degrees + 0.5f) - 1; d <= int(degrees + 0.5f) + 1; ++d)
+        if (group.find(std::string(" ") + "XYZ"[axis] + std::to_string(d)) != std::string::npos ||
+            group.find(std::string(1, "XYZ"[axis]) + std::to_string(d) + " ") != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST(ServoInspector, AWalkHeldByTheStairsRiserNamesTheWaitingAxesAndTheStairs) {
+    SceneUnderTest scene;
+    RagDoll& figure = standingOnStep(scene, 20, 0);
+    scene.stage.playAnimation(Walk);
+    scene.step(1200);
+    // Really held: the keyframe has waited for seconds, and its limb lies against the stairs.
+    ASSERT_GT(figure.keyframeSubsteps, 600);
+    const std::vector<WaitingAxis> waiting = waitingAxes(scene, figure);
+    ASSERT_TRUE(heldBySomething(waiting)) << describe(waiting);
+
+    const std::string line = servoInspectorLines(scene.stage).front();
+    EXPECT_EQ(line.rfind("waits for ", 0), 0u) << line;
+    for (const WaitingAxis& axis : waiting) {
+        const std::string group = groupOf(line, axis.joint);
+        ASSERT_FALSE(group.empty()) << jointName(axis.joint) << " missing in " << line;
+        EXPECT_TRUE(namesAxis(group, axis.axis, axis.degreesToGo))
+            << describe(waiting) << " against " << line;
+        for (Touch touch : axis.touches) {
+            if (touch == Touch::Stairs) {
+                EXPECT_NE(group.find("stairs"), std::string::npos) << line;
+            }
+            if (touch == Touch::Ground) {
+                EXPECT_NE(group.find("ground"), std::string::npos) << line;
+            }
+        }
+    }
+}
+
+TEST(ServoInspector, AnArmHeldByTheMouseGrabNamesTheMouse) {
+    SceneUnderTest scene;
+    scene.stage.camera().setScreenSize(640, 480);
+    glut_session::setOfflineModifiers(0);
+    RagDoll& figure = standingAtSpawn(scene);
+    scene.stage.placeCamera();
+    int x = 0, y = 0;
+    pixelOf(scene.stage, figure.bodies[RightLowerArm]->getCenterOfMassPosition(), x, y);
+    scene.stage.onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+    ASSERT_EQ(scene.stage.grabber().getGrabbedBody(), figure.bodies[RightLowerArm]);
+    // The gym raises the arms; the grab holds the right one where it hangs.
+    scene.stage.playAnimation(Gym);
+    stepWithCamera(scene, 120);
+
+    const std::string line = servoInspectorLines(scene.stage).front();
+    bool armWaits = false;
+    for (const WaitingServo& servo : waitingServos(scene.stage, figure)) {
+        const bool arm = servo.joint == RightShoulder || servo.joint == RightElbow;
+        const std::string group = groupOf(line, servo.joint);
+        ASSERT_FALSE(group.empty()) << servoJointName(servo.joint) << " missing in " << line;
+        EXPECT_EQ(group.find("the mouse") != std::string::npos, arm) << line;
+        armWaits = armWaits || arm;
+    }
+    EXPECT_TRUE(armWaits) << "the held arm does not wait: " << line;
+    scene.stage.onMouseButton(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
+}
+
+// What the joint line says of an axis: "drive", "lock", "free" or "" when it is not shown.
+std::string stateOf(const std::string& jointLine, int axis) {
+    std::istringstream words(jointLine.substr(8));
+    std::string word;
+    while (words >> word) {
+        if (word[0] != "XYZ"[axis])
+            continue;
+        if (word.find('>') != std::string::npos)
+            return "drive";
+        std::string next;
+        words >> next;
+        return next;
+    }
+    return "";
+}
+
+TEST(ServoInspector, AnAxisShowsLockedOnTheSubstepThatLocksIt) {
+    SceneUnderTest scene;
+    RagDoll& figure = standingAtSpawn(scene);
+    scene.stage.playAnimation(Gym);
+    int locks = 0;
+    std::vector<std::string> before = servoInspectorLines(scene.stage);
+    for (int substep = 0; substep < 400 && figure.playing; ++substep) {
+        bool driving[JointCount][3];
+        for (int j = 0; j < JointCount; ++j)
+            for (int a = 0; a < 3; ++a)
+                driving[j][a] = figure.joints[j]->getRotationalLimitMotor(a)->m_enableMotor;
+        scene.step();
+        const std::vector<std::string> after = servoInspectorLines(scene.stage);
+        for (int j = 0; j < JointCount; ++j) {
+            for (int a = 0; a < 3; ++a) {
+                const btRotationalLimitMotor& motor = *figure.joints[j]->getRotationalLimitMotor(a);
+                const std::string shown = stateOf(after[size_t(1 + j)], a);
+                if (shown.empty())
+                    continue;
+                const bool locked = !motor.m_enableMotor && motor.m_loLimit == motor.m_hiLimit;
+                EXPECT_EQ(shown, motor.m_enableMotor ? "drive"
+                                 : locked            ? "lock"
+                                                     : "free")
+                    << "substep " << substep << ": " << after[size_t(1 + j)];
+                if (driving[j][a] && locked) {
+                    ++locks;
+                    EXPECT_EQ(stateOf(before[size_t(1 + j)], a), "drive") << before[size_t(1 + j)];
+                    EXPECT_EQ(shown, "lock")
+                        << "substep " << substep << ": " << after[size_t(1 + j)];
+                }
+            }
+        }
+        before = after;
+    }
+    EXPECT_GT(locks, 10) << "the gym locks its axes as they arrive";
+}
+
+TEST(ServoInspector, EveryJointHasItsLineAndTheLinesFitTheWindow) {
+    SceneUnderTest scene;
+    standingAtSpawn(scene);
+    scene.stage.playAnimation(Gym);
+    scene.step(30);
+    const std::vector<std::string> lines = servoInspectorLines(scene.stage);
+    ASSERT_EQ(lines.size(), size_t(1 + JointCount));
+    for (int j = 0; j < JointCount; ++j) {
+        EXPECT_EQ(lines[size_t(1 + j)].rfind(servoJointName(JointIndex(j)), 0), 0u)
+            << lines[size_t(1 + j)];
+        EXPECT_LE(lines[size_t(1 + j)].size(), 62u) << lines[size_t(1 + j)];
+    }
+}
+
+}  // namespace
