@@ -63,14 +63,14 @@ std::multimap<int, InputEvent> script() {
 }
 
 // Plays the script into a scene as the program's loop would, recording it to `path`.
-void recordScript(const std::string& path) {
+void recordScript(const std::string& path,
+                  const std::multimap<int, InputEvent>& events = script()) {
     SceneUnderTest scene;
     ScriptedClock clock;
     SessionRecorder recorder(scene.stage, clock);
     ASSERT_TRUE(recorder.open(path));
     scene.stage.drawsFrames = false;
     scene.stage.frameClock = &recorder;
-    const std::multimap<int, InputEvent> events = script();
     bool ended = false;
     for (int frame = 0; !ended; ++frame) {
         auto [first, last] = events.equal_range(frame);
@@ -186,6 +186,35 @@ TEST_F(SessionReplay_, AStepLeftOutIsRefusedWhereTheFramesNoLongerAddUp) {
     EXPECT_EQ(status, -1) << "replayed";
     EXPECT_NE(said.find(": expected the frame 155 (the steps recorded before this line)"),
               std::string::npos)
+        << said;
+}
+
+// Slow motion is a key like any other: a session played at 1/2, 1/4 and 1/8 replays checksum for
+// checksum with its key, and differs without it; the recorded microseconds are the clock's own.
+TEST(SessionReplay, SlowMotionReplaysAsItsKeyAndTheRecordedMicrosecondsStayUnscaled) {
+    TemporaryFolder folder;
+    std::multimap<int, InputEvent> events = script();
+    const InputEvent slower = event(Kind::SpecialUp, {input::kKeyF10, 0, 0});
+    events.insert({30, slower});   // 1/2
+    events.insert({110, slower});  // 1/4
+    events.insert({111, slower});  // 1/8
+    recordScript(folder.path() + "/slow.txt", events);
+    const std::string text = readText(folder.path() + "/slow.txt");
+    const std::string key = "specialup 30 10 0 0 0\n";
+    ASSERT_NE(text.find("\n" + key), std::string::npos) << text;
+    // The script's clock reads 5000, 16000, 17000, ... in turn, one reading a frame.
+    EXPECT_NE(text.find("\nstep 35 5000\nstep 36 16000\nstep 37 17000\n"), std::string::npos)
+        << text;
+    int status = -1;
+    std::string said = replay(text, status);
+    EXPECT_EQ(status, 0) << said;
+
+    std::string without = text;
+    without.erase(without.find(key), key.size());
+    status = -1;
+    said = replay(without, status);
+    EXPECT_EQ(status, 1) << said;
+    EXPECT_NE(said.find(": frame 60: the world differs from the recording"), std::string::npos)
         << said;
 }
 
