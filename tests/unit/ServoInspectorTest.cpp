@@ -38,7 +38,7 @@ bool namesAxis(const std::string& group, int axis, float degrees) {
 
 TEST(ServoInspector, AWalkHeldByTheStairsRiserNamesTheWaitingAxesAndTheStairs) {
     SceneUnderTest scene;
-    RagDoll& figure = standingOnStep(scene, 20, 0);
+    RagDoll& figure = standingOnStep(scene, 20, 7);
     scene.stage.playAnimation(Walk);
     scene.step(1200);
     // Really held: the keyframe has waited for seconds, and its limb lies against the stairs.
