@@ -61,8 +61,9 @@ std::string replayedDump(const std::string& recording, bool window) {
     return readFile(replay.dumpPath());
 }
 
-// Walks, climbs, turns, jumps, spawns, grabs and drags a limb, shoots, pauses and steps, pressing
-// '=' all along (every dump helper does). Returns the last dump's bytes.
+// Walks, climbs, turns, jumps, spawns, grabs and drags a limb, shoots, slows the world down with
+// the overlays on, pauses and steps, pressing '=' all along (every dump helper does). Returns the
+// last dump's bytes.
 std::string recordASession(const std::string& recording) {
     ProgramUnderTest::Options options;
     options.arguments = {"--record", recording};
@@ -109,6 +110,9 @@ std::string recordASession(const std::string& recording) {
     // A shot toward the pointer from the eye as the last frame placed it, the mouse still.
     stage.program.key("period");
     stage.dumpUntil([&](const LoadedDump& d) { return d.bodies.size() == bodies + 3; }, 30);
+    // Slow motion at 1/4 and every overlay on: keys like any other in the recording.
+    stage.program.key("F10 F10 F8 F9 F7");
+    stage.dump();
     stage.pause();
     stage.program.key("s s s");
     stage.dump();
@@ -128,6 +132,7 @@ TEST(Replay, ARecordedSessionReplaysToTheSameDumpsWithAndWithoutAWindow) {
     const std::string text = readFile(recording);
     EXPECT_NE(text.find("\nmouse "), std::string::npos);
     EXPECT_NE(text.find("\nkey "), std::string::npos);
+    EXPECT_NE(text.find("\nspecialup "), std::string::npos);
     EXPECT_NE(text.find("\nend "), std::string::npos) << "the session's end is not recorded";
 
     const std::string headless = replayedDump(recording, false);
