@@ -143,12 +143,12 @@ void drawTextPanels(const std::vector<TextPanel>& panels, int columns, int scree
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         glColor4f(1, 1, 1, 1);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        // Every glyph of every line in one draw: the cost of a draw on a software renderer is
+        // that of many glyphs.
         std::vector<GLfloat> vertices, coords;
         for (const TextPanel& panel : panels) {
             for (size_t l = 0; l < panel.lines.size(); ++l) {
                 const std::string text = panelLine(panel.lines[l], columns);
-                vertices.clear();
-                coords.clear();
                 const float base = float(panel.y + kPanelLineStep * int(l));
                 for (size_t i = 0; i < text.size(); ++i) {
                     // A blank cell (a space) adds nothing: it only advances.
@@ -171,12 +171,12 @@ void drawTextPanels(const std::vector<TextPanel>& panels, int columns, int scree
                     vertices.insert(vertices.end(), quad, quad + 8);
                     coords.insert(coords.end(), cell, cell + 8);
                 }
-                if (vertices.empty())
-                    continue;
-                glVertexPointer(2, GL_FLOAT, 0, vertices.data());
-                glTexCoordPointer(2, GL_FLOAT, 0, coords.data());
-                glDrawArrays(GL_QUADS, 0, GLsizei(vertices.size() / 2));
             }
+        }
+        if (!vertices.empty()) {
+            glVertexPointer(2, GL_FLOAT, 0, vertices.data());
+            glTexCoordPointer(2, GL_FLOAT, 0, coords.data());
+            glDrawArrays(GL_QUADS, 0, GLsizei(vertices.size() / 2));
         }
     }
 

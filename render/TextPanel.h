@@ -1,4 +1,4 @@
-// Blocks of overlay text over a dark band, each line drawn in one batch.
+// Blocks of overlay text over a dark band: the bands in one batch, the lines' glyphs in another.
 #pragma once
 
 #include <string>
@@ -28,7 +28,7 @@ struct PanelBounds {
 PanelBounds panelBounds(const TextPanel& panel, int columns);
 
 // Draws the panels' bands (all in one batch, black at 65 % over what is there) and then
-// its lines in white with the bitmap font's glyphs, added to the band, one batch a line; lines
+// their lines in white with the bitmap font's glyphs, added to the band, all in one batch; lines
 // are cut to `columns` characters, and spaces (blank cells) only advance. Leaves every GL state,
 // matrix and client array as it found it.
 void drawTextPanels(const std::vector<TextPanel>& panels, int columns, int screenWidth,
