@@ -118,6 +118,10 @@ TEST_F(OverlayKeys, F8SwitchesTheStatusLineAndF10ItsSlowMotion) {
 }
 
 TEST_F(OverlayKeys, F7PagesTheKeyHelpAndF9TheInspectorEachUntilTheyGoOff) {
+    // Paused, the figure stands still and the inspector's numbers with it, so the panel changes
+    // only when a key pages it (a change of the world would pass for a page and let the next key
+    // go before the page it waits for).
+    program.key("i");
     for (const char* key : {"F7", "F9"}) {
         ASSERT_TRUE(clear(last, kUpperPanel)) << key << ": " << darkShare(last, kUpperPanel);
         program.key(key);
