@@ -32,7 +32,7 @@ public:
     // The panels that are on, for a window of width x height: the key help and then the inspector
     // from the baseline `top` down (the stage passes the baseline that keeps their bands clear of
     // the profiler's last line), the status line at the bottom; what finds no room is left out.
-    // A page that no longer exists at this size gives way to the last one.
+    // A page beyond the last one this size holds shows as the last one.
     std::vector<TextPanel> panels(const RagdollStage& stage, int width, int height, int top);
     // The characters a line of a window `width` wide holds, 10 pixels from either edge.
     static int columnsFor(int width);
