@@ -111,12 +111,6 @@ RagDoll& figureAt(Scene& scene, const Spot& spot) {
     return standingAloneAt(scene, spot.x, spot.z);
 }
 
-std::string framesOrStall(const Outcome& outcome) {
-    if (!outcome.finished)
-        return "stall@" + std::to_string(outcome.keyframe);
-    return std::to_string(outcome.frames);
-}
-
 void defaultsTable(const Variant& variant) {
     std::fprintf(out, "\n%s\n", variant.name);
     std::fprintf(out, "%-12s %9s %11s %9s %9s %9s %9s %9s\n", "spot", "jump turn", "walk drift",
@@ -274,10 +268,6 @@ struct SweepState {
     StartingState state;
 };
 
-const Animation* const* const kAllAnimations[] = {&SitDown, &StandUp, &Jump,
-                                                  &Gym,     &Walk,    &ClimbStairs};
-const char* const kAnimationNames[] = {"SitDown", "StandUp", "Jump", "Gym", "Walk", "ClimbStairs"};
-
 std::vector<SweepState> sweepStates() {
     std::vector<SweepState> states;
     auto add = [&states](const std::string& kind, const std::string& name,
@@ -321,13 +311,13 @@ std::vector<SweepState> sweepStates() {
                     return draggedAndReleased(s, part, sixDof, drag.dx, drag.dy, drag.frames);
                 });
             }
-    for (int a = 0; a < 6; ++a)
+    for (const NamedAnimation& played : kBuiltinAnimations)
         for (int frames : {5, 20, 45})
             for (BodyPart part : {Pelvis, Head}) {
-                const Animation* const* animation = kAllAnimations[a];
+                const Animation* const* animation = played.animation;
                 add("shot during an animation",
-                    std::string("shot at part ") + std::to_string(part) + " during " +
-                        kAnimationNames[a] + " +" + std::to_string(frames),
+                    std::string("shot at part ") + std::to_string(part) + " during " + played.name +
+                        " +" + std::to_string(frames),
                     [=](SceneUnderTest& s) -> RagDoll& {
                         return shotDuring(s, *animation, frames, 3, part);
                     });
@@ -337,11 +327,11 @@ std::vector<SweepState> sweepStates() {
             add("backed with DOWN",
                 "DOWN x" + std::to_string(presses) + ", " + std::to_string(stand) + " frames",
                 [=](SceneUnderTest& s) -> RagDoll& { return backedWithDown(s, presses, stand); });
-    for (int a = 0; a < 6; ++a)
+    for (const NamedAnimation& played : kBuiltinAnimations)
         for (int frames : {5, 15, 40, 90}) {
-            const Animation* const* animation = kAllAnimations[a];
+            const Animation* const* animation = played.animation;
             add("reset during an animation",
-                std::string("space during ") + kAnimationNames[a] + " +" + std::to_string(frames),
+                std::string("space during ") + played.name + " +" + std::to_string(frames),
                 [=](SceneUnderTest& s) -> RagDoll& { return resetDuring(s, *animation, frames); });
         }
     for (int gap : {0, 1, 3})
@@ -374,7 +364,7 @@ std::vector<SweepState> sweepStates() {
 std::string sweepRun(const SweepState& state, int a) {
     SceneUnderTest scene;
     RagDoll& figure = state.state.reach(scene);
-    const Animation* animation = *kAllAnimations[a];
+    const Animation* animation = *kBuiltinAnimations[a].animation;
     const Outcome outcome = playFrom(scene, figure, animation, 1200);
     const bool stall = stalled(outcome, animation);
     const std::vector<WaitingAxis> axes = waitingAxes(scene, figure);
@@ -382,13 +372,13 @@ std::string sweepRun(const SweepState& state, int a) {
     char line[160];
     std::snprintf(line, sizeof line, "%d\t%d\t%.1f\t%d\t", stall ? 1 : 0,
                   stall && heldBySomething(axes) ? 1 : 0, excess.degrees, int(excess.joint));
-    return state.kind + "\t" + state.state.name + "\t" + kAnimationNames[a] + "\t" + line +
+    return state.kind + "\t" + state.state.name + "\t" + kBuiltinAnimations[a].name + "\t" + line +
            (stall ? describe(axes) : std::string()) + "\n";
 }
 
 void sweep(int workers) {
     const std::vector<SweepState> states = sweepStates();
-    const int runs = int(states.size()) * 6;
+    const int runs = int(states.size()) * kAnimationCount;
     std::vector<int> pipes;
     for (int w = 0; w < workers; ++w) {
         int ends[2];
@@ -398,7 +388,8 @@ void sweep(int workers) {
             ::close(ends[0]);
             FILE* to = fdopen(ends[1], "w");
             for (int run = w; run < runs; run += workers)
-                std::fputs(sweepRun(states[run / 6], run % 6).c_str(), to);
+                std::fputs(sweepRun(states[run / kAnimationCount], run % kAnimationCount).c_str(),
+                           to);
             std::fclose(to);
             std::_Exit(0);
         }

@@ -11,11 +11,7 @@
 namespace {
 
 std::string framesOf(const Outcome& outcome, const Animation& animation) {
-    if (animation.loop)
-        return std::to_string(outcome.loops) + " cycles";
-    if (!outcome.finished)
-        return "stall@" + std::to_string(outcome.keyframe);
-    return std::to_string(outcome.frames);
+    return animation.loop ? std::to_string(outcome.loops) + " cycles" : framesOrStall(outcome);
 }
 
 }  // namespace

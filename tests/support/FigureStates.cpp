@@ -105,6 +105,15 @@ void stepWithCamera(SceneUnderTest& scene, int frames) {
     }
 }
 
+RagDoll& standingInView(SceneUnderTest& scene, BodyPart part, int& x, int& y) {
+    scene.stage.camera().setScreenSize(640, 480);
+    glut_session::setOfflineModifiers(0);
+    RagDoll& figure = standingAtSpawn(scene);
+    scene.stage.placeCamera();
+    pixelOf(scene.stage, figure.bodies[part]->getCenterOfMassPosition(), x, y);
+    return figure;
+}
+
 RagDoll& draggedAndReleased(SceneUnderTest& scene, BodyPart part, bool sixDof, int dx, int dy,
                             int frames) {
     return draggedAndReleased(scene, part, sixDof, dx, dy, frames, {});
@@ -112,12 +121,8 @@ RagDoll& draggedAndReleased(SceneUnderTest& scene, BodyPart part, bool sixDof, i
 
 RagDoll& draggedAndReleased(SceneUnderTest& scene, BodyPart part, bool sixDof, int dx, int dy,
                             int frames, const std::function<void(const RagDoll&)>& eachFrame) {
-    scene.stage.camera().setScreenSize(640, 480);
-    glut_session::setOfflineModifiers(0);
-    RagDoll& figure = standingAtSpawn(scene);
-    scene.stage.placeCamera();
     int x = 0, y = 0;
-    pixelOf(scene.stage, figure.bodies[part]->getCenterOfMassPosition(), x, y);
+    RagDoll& figure = standingInView(scene, part, x, y);
     // Grabs alternate between the two kinds: a grab let go at once brings the other one.
     if (scene.stage.grabber().getGrabWith6Dof() != sixDof) {
         scene.stage.onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
@@ -181,12 +186,11 @@ RagDoll& sittingOnBench(SceneUnderTest& scene, float x) {
 }
 
 RagDoll& randomStarts(SceneUnderTest& scene, unsigned seed) {
-    const Animation* const animations[] = {SitDown, StandUp, Jump, Gym, Walk, ClimbStairs};
     std::mt19937 draw(seed);
     scene.step(2 * kFramesPerSecond);
     const int starts = 3 + int(draw() % 4);
     for (int i = 0; i < starts; ++i) {
-        scene.stage.playAnimation(animations[draw() % 6]);
+        scene.stage.playAnimation(*kBuiltinAnimations[draw() % kAnimationCount].animation);
         scene.step(1 + int(draw() % 120));
     }
     return *scene.stage.activeFigure();
@@ -229,9 +233,9 @@ std::vector<StartingState> userStartingStates() {
     return states;
 }
 
-const NamedAnimation kBuiltinAnimations[6] = {{"SitDown", &SitDown}, {"StandUp", &StandUp},
-                                              {"Jump", &Jump},       {"Gym", &Gym},
-                                              {"Walk", &Walk},       {"ClimbStairs", &ClimbStairs}};
+const NamedAnimation kBuiltinAnimations[kAnimationCount] = {
+    {"SitDown", &SitDown}, {"StandUp", &StandUp}, {"Jump", &Jump},
+    {"Gym", &Gym},         {"Walk", &Walk},       {"ClimbStairs", &ClimbStairs}};
 
 std::vector<StartingState> disturbedStartingStates() {
     std::vector<StartingState> states;
@@ -279,6 +283,12 @@ std::string testNameOf(const std::string& stateName) {
 
 float headingDegrees(const RagDoll& figure) {
     return headingOf(figure.bodies[Pelvis]->getWorldTransform().getBasis()) * SIMD_DEGS_PER_RAD;
+}
+
+std::string framesOrStall(const Outcome& outcome) {
+    if (!outcome.finished)
+        return "stall@" + std::to_string(outcome.keyframe);
+    return std::to_string(outcome.frames);
 }
 
 Outcome playFrom(SceneUnderTest& scene, RagDoll& figure, const Animation* animation, int limit) {

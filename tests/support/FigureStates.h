@@ -21,7 +21,8 @@ struct NamedAnimation {
     const char* name;
     const Animation* const* animation;
 };
-extern const NamedAnimation kBuiltinAnimations[6];
+constexpr int kAnimationCount = 6;
+extern const NamedAnimation kBuiltinAnimations[kAnimationCount];
 
 struct StartingState {
     std::string name;
@@ -47,6 +48,9 @@ std::vector<StartingState> disturbedStartingStates();
 
 // The window pixel nearest the ray through `point` (the stage's camera, as last placed).
 void pixelOf(const RagdollStage& stage, const btVector3& point, int& x, int& y);
+// The figure at the spawn point, standing, seen in a 640 x 480 window through the placed camera,
+// no modifier held; (x, y) is the pixel of its `part`.
+RagDoll& standingInView(SceneUnderTest& scene, BodyPart part, int& x, int& y);
 // `frames` frames of the fixed step, the camera placed after each (as the program does).
 void stepWithCamera(SceneUnderTest& scene, int frames);
 
@@ -106,6 +110,9 @@ struct Outcome {
     // measured it.
     std::array<float, JointCount> peakDegrees{};
 };
+
+// The frames a non-looping animation took, or "stall@k" when it was left in keyframe k.
+std::string framesOrStall(const Outcome& outcome);
 
 // A non-looping animation that did not end, or a looping one that spent `loopingLimit` frames in
 // one keyframe.

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "animation/Animation.h"
-#include "app/GlutSession.h"
 #include "scene/ServoInspector.h"
 #include "tests/support/FigureStates.h"
 #include "tests/support/WaitingAxes.h"
@@ -66,12 +65,8 @@ TEST(ServoInspector, AWalkHeldByTheStairsRiserNamesTheWaitingAxesAndTheStairs) {
 
 TEST(ServoInspector, AnArmHeldByTheMouseGrabNamesTheMouse) {
     SceneUnderTest scene;
-    scene.stage.camera().setScreenSize(640, 480);
-    glut_session::setOfflineModifiers(0);
-    RagDoll& figure = standingAtSpawn(scene);
-    scene.stage.placeCamera();
     int x = 0, y = 0;
-    pixelOf(scene.stage, figure.bodies[RightLowerArm]->getCenterOfMassPosition(), x, y);
+    RagDoll& figure = standingInView(scene, RightLowerArm, x, y);
     scene.stage.onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
     ASSERT_EQ(scene.stage.grabber().getGrabbedBody(), figure.bodies[RightLowerArm]);
     // The gym raises the arms; the grab holds the right one where it hangs.
