@@ -61,13 +61,18 @@ std::string replayedDump(const std::string& recording, bool window) {
     return readFile(replay.dumpPath());
 }
 
+// The program's options for a session recorded into `recording`.
+ProgramUnderTest::Options recordingInto(const std::string& recording) {
+    ProgramUnderTest::Options options;
+    options.arguments = {"--record", recording};
+    return options;
+}
+
 // Walks, climbs, turns, jumps, spawns, grabs and drags a limb, shoots, slows the world down with
 // the overlays on, pauses and steps, pressing '=' all along (every dump helper does). Returns the
 // last dump's bytes.
 std::string recordASession(const std::string& recording) {
-    ProgramUnderTest::Options options;
-    options.arguments = {"--record", recording};
-    StageSession stage(options);
+    StageSession stage(recordingInto(recording));
 
     stage.program.key("F5");  // walk
     const btVector3 start = StageSession::body(stage.dump(), 0, Pelvis).position;
@@ -147,9 +152,7 @@ TEST(Replay, AfterTheRecordingTheProgramGoesOnLive) {
     TemporaryFolder folder;
     const std::string recording = folder.path() + "/session.txt";
     {
-        ProgramUnderTest::Options options;
-        options.arguments = {"--record", recording};
-        ProgramUnderTest program(options);
+        ProgramUnderTest program(recordingInto(recording));
         program.waitForWindow();
         program.key("e");
         program.dump();
@@ -200,9 +203,7 @@ TEST(Replay, BadRecordingsAreRefusedBeforeAnyWindowWithTheirFileAndLine) {
     TemporaryFolder folder;
     const std::string recording = folder.path() + "/session.txt";
     {
-        ProgramUnderTest::Options options;
-        options.arguments = {"--record", recording};
-        ProgramUnderTest program(options);
+        ProgramUnderTest program(recordingInto(recording));
         program.waitForWindow();
         program.key("e");
         program.key("q");
