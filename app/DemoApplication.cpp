@@ -6,6 +6,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/GlutSession.h"
 #include "app/InputCodes.h"
@@ -19,6 +21,15 @@
 
 // Statistics counter of the physics library, reset with the scene.
 extern int gNumClampedCcdMotions;
+
+namespace {
+
+// Where the profiler's lines start and how far apart they lie, in pixels.
+constexpr int kProfileLeft = 10;
+constexpr int kProfileTop = 20;
+constexpr int kProfileLineStep = 20;
+
+}  // namespace
 
 DemoApplication::DemoApplication() {
     stepClock.reset();
@@ -232,8 +243,8 @@ void DemoApplication::renderFrame() {
     if (dynamicsWorld != nullptr) {
         drawScene(frameScene());
 
-        int x = 10;
-        int y = 20;
+        int x = kProfileLeft;
+        int y = kProfileTop;
         beginTextOverlay();
         // Until the first reshape (and at a zero height) there is no pixel space to print in.
         const int width = orbitCamera.getScreenWidth();
@@ -241,7 +252,7 @@ void DemoApplication::renderFrame() {
         const bool sized = width > 0 && height > 0;
         if (!(debugKeyTable.getDebugMode() & btIDebugDraw::DBG_NoHelpText) && sized) {
             beginOverlayProjection(width, height);
-            drawProfileOverlay(x, y, 20);
+            drawProfileOverlay(x, y, kProfileLineStep);
             textBottom = y;
             endOverlayProjection();
             placeCamera();
@@ -354,12 +365,19 @@ FrameScene DemoApplication::frameScene() const {
     return scene;
 }
 
-void DemoApplication::drawProfileOverlay(int& x, int& y, int lineStep) {
+std::vector<std::string> DemoApplication::profileLines() const {
     // While the tree is frozen (a frame drawn without a step) its time stands still with it.
     const double timeSinceResetMs = ProfileManager::timeSinceResetMs();
     const int frames = ProfileManager::frameCountSinceReset();
-    drawOverlayLines(x, y, lineStep,
-                     profileOverlayLines(*profileIterator, timeSinceResetMs, frames));
+    return profileOverlayLines(*profileIterator, timeSinceResetMs, frames);
+}
+
+void DemoApplication::drawProfileOverlay(int& x, int& y, int lineStep) {
+    drawOverlayLines(x, y, lineStep, profileLines());
+}
+
+int DemoApplication::profileTextBottom() const {
+    return kProfileTop + kProfileLineStep * int(profileLines().size());
 }
 
 bool DemoApplication::dumpWorld(const char* path) const {

@@ -12,7 +12,6 @@ namespace {
 
 constexpr float kCell = 1.f / 16.f;
 constexpr int kGlyphSize = 15;  // the glyph quad, as drawString draws it
-constexpr float kBandAlpha = 0.65f;
 constexpr int kCellTexels = kFontImageSize / 16;
 
 // The part of a glyph's quad that can add light, in pixels from the quad's top-left corner: the
@@ -82,38 +81,62 @@ PanelBounds panelBounds(const TextPanel& panel, int columns) {
             panel.y + kPanelLineStep * (lines - 1) + 2};
 }
 
-void drawTextPanels(const std::vector<TextPanel>& panels, int columns, int screenWidth,
+namespace {
+
+// Pixel space for the panels, y growing downwards from the window's top edge, with the state
+// both passes draw in; puts every state, matrix and client array back as it was.
+class PanelPass {
+public:
+    PanelPass(int screenWidth, int screenHeight) {
+        glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT |
+                     GL_DEPTH_BUFFER_BIT);
+        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+        glMatrixMode(GL_TEXTURE);
+        glPushMatrix();
+        glLoadIdentity();
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        // One unit a pixel; z = 1 lies at the near end of the depth range.
+        glOrtho(0, screenWidth, screenHeight, 0, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_STENCIL_TEST);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_TEXTURE_GEN_S);
+        glDisable(GL_TEXTURE_GEN_T);
+        glDisable(GL_TEXTURE_GEN_R);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnableClientState(GL_VERTEX_ARRAY);
+    }
+    ~PanelPass() {
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_TEXTURE);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glPopClientAttrib();
+        glPopAttrib();
+    }
+    PanelPass(const PanelPass&) = delete;
+    PanelPass& operator=(const PanelPass&) = delete;
+};
+
+}  // namespace
+
+void drawPanelBands(const std::vector<TextPanel>& panels, int columns, int screenWidth,
                     int screenHeight) {
     if (panels.empty())
         return;
-    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT |
-                 GL_DEPTH_BUFFER_BIT);
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    glMatrixMode(GL_TEXTURE);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    // One unit a pixel, y growing downwards from the window's top edge.
-    glOrtho(0, screenWidth, screenHeight, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
-    glDisable(GL_TEXTURE_GEN_R);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnable(GL_BLEND);
-
+    const PanelPass pass(screenWidth, screenHeight);
     // One band a line, as long as the line, joined to the next line's band without a gap.
     std::vector<GLfloat> bands;
     for (const TextPanel& panel : panels) {
@@ -127,65 +150,65 @@ void drawTextPanels(const std::vector<TextPanel>& panels, int columns, int scree
             const GLfloat right = GLfloat(panel.x + kPanelAdvance * length + 3);
             const GLfloat top = GLfloat(l == 0 ? outer.top : base - kPanelLineStep + 1);
             const GLfloat bottom = GLfloat(l + 1 == panel.lines.size() ? outer.bottom : base + 1);
-            const GLfloat quad[8] = {left, top, right, top, right, bottom, left, bottom};
-            bands.insert(bands.end(), quad, quad + 8);
+            const GLfloat quad[12] = {left,  top,    1, right, top,    1,
+                                      right, bottom, 1, left,  bottom, 1};
+            bands.insert(bands.end(), quad, quad + 12);
         }
     }
-    glDisable(GL_TEXTURE_2D);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(0, 0, 0, kBandAlpha);
-    glVertexPointer(2, GL_FLOAT, 0, bands.data());
-    glDrawArrays(GL_QUADS, 0, GLsizei(bands.size() / 2));
+    // Written into the depth buffer in front of everything, which the scene then fails to pass.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glColor3f(0, 0, 0);
+    glVertexPointer(3, GL_FLOAT, 0, bands.data());
+    glDrawArrays(GL_QUADS, 0, GLsizei(bands.size() / 3));
+}
 
-    if (fontTextureCreated) {
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, fontTexture);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        glColor4f(1, 1, 1, 1);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        // Every glyph of every line in one draw: the cost of a draw on a software renderer is
-        // that of many glyphs.
-        std::vector<GLfloat> vertices, coords;
-        for (const TextPanel& panel : panels) {
-            for (size_t l = 0; l < panel.lines.size(); ++l) {
-                const std::string text = panelLine(panel.lines[l], columns);
-                const float base = float(panel.y + kPanelLineStep * int(l));
-                for (size_t i = 0; i < text.size(); ++i) {
-                    // A blank cell (a space) adds nothing: it only advances.
-                    const int k = static_cast<unsigned char>(text[i]) - 32;
-                    const InkBox& ink = inkBox(k);
-                    if (ink.right <= ink.left)
-                        continue;
-                    const float left = float(panel.x + kPanelAdvance * int(i));
-                    const float top = base - kGlyphSize;
-                    // Texture coordinates as the whole cell's quad would give them there.
-                    const float u0 = float(k % 16) * kCell;
-                    const float vTop = 1.f - float(k / 16) * kCell;
-                    const float toU = kCell / kGlyphSize;
-                    const GLfloat x0 = left + ink.left, x1 = left + ink.right;
-                    const GLfloat y0 = top + ink.top, y1 = top + ink.bottom;
-                    const GLfloat s0 = u0 + ink.left * toU, s1 = u0 + ink.right * toU;
-                    const GLfloat t0 = vTop - ink.top * toU, t1 = vTop - ink.bottom * toU;
-                    const GLfloat quad[8] = {x0, y1, x1, y1, x1, y0, x0, y0};
-                    const GLfloat cell[8] = {s0, t1, s1, t1, s1, t0, s0, t0};
-                    vertices.insert(vertices.end(), quad, quad + 8);
-                    coords.insert(coords.end(), cell, cell + 8);
-                }
+void drawPanelText(const std::vector<TextPanel>& panels, int columns, int screenWidth,
+                   int screenHeight) {
+    if (panels.empty() || !fontTextureCreated)
+        return;
+    const PanelPass pass(screenWidth, screenHeight);
+    // Every glyph of every line in one draw: the cost of a draw on a software renderer is that
+    // of many glyphs.
+    std::vector<GLfloat> vertices, coords;
+    for (const TextPanel& panel : panels) {
+        for (size_t l = 0; l < panel.lines.size(); ++l) {
+            const std::string text = panelLine(panel.lines[l], columns);
+            const float base = float(panel.y + kPanelLineStep * int(l));
+            for (size_t i = 0; i < text.size(); ++i) {
+                // A blank cell (a space) adds nothing: it only advances.
+                const int k = static_cast<unsigned char>(text[i]) - 32;
+                const InkBox& ink = inkBox(k);
+                if (ink.right <= ink.left)
+                    continue;
+                const float left = float(panel.x + kPanelAdvance * int(i));
+                const float top = base - kGlyphSize;
+                // Texture coordinates as the whole cell's quad would give them there.
+                const float u0 = float(k % 16) * kCell;
+                const float vTop = 1.f - float(k / 16) * kCell;
+                const float toU = kCell / kGlyphSize;
+                const GLfloat x0 = left + ink.left, x1 = left + ink.right;
+                const GLfloat y0 = top + ink.top, y1 = top + ink.bottom;
+                const GLfloat s0 = u0 + ink.left * toU, s1 = u0 + ink.right * toU;
+                const GLfloat t0 = vTop - ink.top * toU, t1 = vTop - ink.bottom * toU;
+                const GLfloat quad[8] = {x0, y1, x1, y1, x1, y0, x0, y0};
+                const GLfloat cell[8] = {s0, t1, s1, t1, s1, t0, s0, t0};
+                vertices.insert(vertices.end(), quad, quad + 8);
+                coords.insert(coords.end(), cell, cell + 8);
             }
         }
-        if (!vertices.empty()) {
-            glVertexPointer(2, GL_FLOAT, 0, vertices.data());
-            glTexCoordPointer(2, GL_FLOAT, 0, coords.data());
-            glDrawArrays(GL_QUADS, 0, GLsizei(vertices.size() / 2));
-        }
     }
-
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_TEXTURE);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopClientAttrib();
-    glPopAttrib();
+    if (vertices.empty())
+        return;
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glColor4f(1, 1, 1, 1);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, vertices.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, coords.data());
+    glDrawArrays(GL_QUADS, 0, GLsizei(vertices.size() / 2));
 }

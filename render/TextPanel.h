@@ -1,4 +1,5 @@
-// Blocks of overlay text over a dark band: the bands in one batch, the lines' glyphs in another.
+// Blocks of overlay text over a dark band: the bands in one batch before the scene, the lines'
+// glyphs in another after it.
 #pragma once
 
 #include <string>
@@ -27,9 +28,13 @@ struct PanelBounds {
 };
 PanelBounds panelBounds(const TextPanel& panel, int columns);
 
-// Draws the panels' bands (all in one batch, black at 65 % over what is there) and then
-// their lines in white with the bitmap font's glyphs, added to the band, all in one batch; lines
-// are cut to `columns` characters, and spaces (blank cells) only advance. Leaves every GL state,
-// matrix and client array as it found it.
-void drawTextPanels(const std::vector<TextPanel>& panels, int columns, int screenWidth,
+// The two passes of a frame's panels, each in one batch, leaving every GL state, matrix and
+// client array as they found them; lines are cut to `columns` characters.
+// Before the scene: the panels' bands, black, in front of everything in the depth buffer, so the
+// scene is not drawn under them (its fragments there fail the depth test early).
+void drawPanelBands(const std::vector<TextPanel>& panels, int columns, int screenWidth,
                     int screenHeight);
+// After it: the lines in white with the bitmap font's glyphs, added to the band; spaces (blank
+// cells) only advance.
+void drawPanelText(const std::vector<TextPanel>& panels, int columns, int screenWidth,
+                   int screenHeight);

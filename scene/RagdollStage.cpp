@@ -116,14 +116,17 @@ void RagdollStage::stepAndRender() {
 
 void RagdollStage::renderFrame() {
     overlays.recordFrame(lastDump);
-    DemoApplication::renderFrame();
     const int width = camera().getScreenWidth();
     const int height = camera().getScreenHeight();
-    if (!overlays.anyShown() || dynamicsWorld == nullptr || width <= 0 || height <= 0 ||
-        (debugKeys().getDebugMode() & btIDebugDraw::DBG_NoHelpText))
-        return;
-    drawTextPanels(overlays.panels(*this, width, height, textBottom - 3),
-                   Overlays::columnsFor(width), width, height);
+    std::vector<TextPanel> panels;
+    if (overlays.anyShown() && dynamicsWorld != nullptr && width > 0 && height > 0 &&
+        !(debugKeys().getDebugMode() & btIDebugDraw::DBG_NoHelpText))
+        panels = overlays.panels(*this, width, height, profileTextBottom() - 3);
+    const int columns = Overlays::columnsFor(width);
+    // The bands before the scene, which is then not drawn under them.
+    drawPanelBands(panels, columns, width, height);
+    DemoApplication::renderFrame();
+    drawPanelText(panels, columns, width, height);
 }
 
 void RagdollStage::onDisplay() {

@@ -16,16 +16,16 @@ struct Box {
 };
 
 // The status line's band at the bottom and the panel below the profiler's seven lines (the key
-// help or the inspector), both left of where the figure and its shadow stand; the characters 15 to
+// help or the inspector) under the horizon, both left of where the figure and its shadow stand;
+// the characters 15 to
 // 17 of the status line's first line, where the slow motion's "/2" stands (blank at real time; its
 // left edge clear of the ink of the "1" before it).
 constexpr Box kStatusBand{12, 446, 280, 476};
-constexpr Box kUpperPanel{12, 150, 200, 300};
+constexpr Box kUpperPanel{12, 175, 200, 300};
 constexpr Box kSlowFraction{165, 444, 190, 460};
 
-// The share of the box's pixels that are dark as the band makes them: the band leaves 35 % of
-// what it covers, at most 268 of 765 over the white floor, where the sky and the lit floor are
-// above 500.
+// The share of the box's pixels that are dark as the band makes them: the band is black, where
+// the sky and the lit floor are above 500 of 765.
 double darkShare(const Picture& picture, const Box& box) {
     int dark = 0, all = 0;
     for (int y = box.top; y < box.bottom; ++y) {
@@ -35,15 +35,26 @@ double darkShare(const Picture& picture, const Box& box) {
     return double(dark) / all;
 }
 
-int whiteInk(const Picture& picture, const Box& box) {
-    int ink = 0;
+// The pixels of the box that are grey and brighter than `above` (the floor is yellowish, the
+// figure coloured, its shadow brown).
+int greyAbove(const Picture& picture, const Box& box, int above) {
+    int grey = 0;
     for (int y = box.top; y < box.bottom; ++y) {
         for (int x = box.left; x < box.right; ++x) {
             const Picture::Colour c = picture.at(x, y);
-            ink += c.r > 235 && c.g > 235 && c.b > 235;
+            grey += c.r > above && c.g == c.r && c.b == c.r;
         }
     }
-    return ink;
+    return grey;
+}
+// Text over the grey sky (178 of 255 a channel), which the glyphs' light makes nearly white.
+int skyTextInk(const Picture& picture, const Box& box) {
+    return greyAbove(picture, box, 235);
+}
+// Text on a panel's black band, from the glyphs' anti-aliased strokes to their white cores, in a
+// box under the horizon.
+int bandTextInk(const Picture& picture, const Box& box) {
+    return greyAbove(picture, box, 100);
 }
 
 // With its band a box is about three quarters dark (the rest is the glyphs' ink and their
@@ -60,7 +71,9 @@ protected:
     void SetUp() override {
         program.waitForWindow();
         // The first frames: the profiler's lines stand in the corner.
-        ASSERT_TRUE(waitFor([](const Picture& p) { return whiteInk(p, {10, 0, 400, 140}) > 300; }));
+        ASSERT_TRUE(waitFor([](const Picture& p) {
+            return skyTextInk(p, {10, 0, 400, 140}) > 300;
+        }));
     }
     void TearDown() override {
         program.key("q");
@@ -82,10 +95,10 @@ protected:
     // change; returns the presses, or 0 if it never went.
     int pressUntilGone(const std::string& key) {
         for (int presses = 1; presses <= 10; ++presses) {
-            const int inkBefore = whiteInk(last, kUpperPanel);
+            const int inkBefore = bandTextInk(last, kUpperPanel);
             program.key(key);
             if (!waitFor([&](const Picture& p) {
-                    return clear(p, kUpperPanel) || whiteInk(p, kUpperPanel) != inkBefore;
+                    return clear(p, kUpperPanel) || bandTextInk(p, kUpperPanel) != inkBefore;
                 }))
                 return 0;
             if (clear(last, kUpperPanel))
@@ -103,14 +116,14 @@ TEST_F(OverlayKeys, F8SwitchesTheStatusLineAndF10ItsSlowMotion) {
     program.key("F8");
     ASSERT_TRUE(waitFor([](const Picture& p) { return banded(p, kStatusBand); }))
         << "no status line after F8: " << darkShare(last, kStatusBand);
-    EXPECT_EQ(whiteInk(last, kSlowFraction), 0) << "real time shows as 1";
+    EXPECT_EQ(bandTextInk(last, kSlowFraction), 0) << "real time shows as 1";
     program.key("F10");
-    EXPECT_TRUE(waitFor([](const Picture& p) { return whiteInk(p, kSlowFraction) > 10; }))
+    EXPECT_TRUE(waitFor([](const Picture& p) { return bandTextInk(p, kSlowFraction) > 10; }))
         << "no 1/2 after F10";
     // 1/4, 1/8 and back to 1.
     for (int i = 0; i < 3; ++i)
         program.key("F10");
-    EXPECT_TRUE(waitFor([](const Picture& p) { return whiteInk(p, kSlowFraction) == 0; }))
+    EXPECT_TRUE(waitFor([](const Picture& p) { return bandTextInk(p, kSlowFraction) == 0; }))
         << "not back at 1 after four F10";
     program.key("F8");
     EXPECT_TRUE(waitFor([](const Picture& p) { return clear(p, kStatusBand); }))
@@ -126,7 +139,7 @@ TEST_F(OverlayKeys, F7PagesTheKeyHelpAndF9TheInspectorEachUntilTheyGoOff) {
         ASSERT_TRUE(clear(last, kUpperPanel)) << key << ": " << darkShare(last, kUpperPanel);
         program.key(key);
         ASSERT_TRUE(waitFor([](const Picture& p) {
-            return banded(p, kUpperPanel) && whiteInk(p, kUpperPanel) > 200;
+            return banded(p, kUpperPanel) && bandTextInk(p, kUpperPanel) > 200;
         })) << "nothing after "
             << key << ": " << darkShare(last, kUpperPanel);
         const int presses = pressUntilGone(key);

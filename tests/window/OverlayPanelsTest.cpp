@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "animation/Animation.h"
@@ -51,7 +52,11 @@ bool inside(const std::vector<PanelBounds>& bands, int x, int y) {
 struct Change {
     int outside = 0;  // pixels changed outside the bands
     int darker = 0;   // pixels of the bands darkened by the band
-    int glyphs = 0;   // pixels of the bands lit by a glyph (bright white over the dark band)
+    int glyphs = 0;   // pixels of the bands lit by a glyph (light grey over the black band)
+    // Pixels of the bands in colour and unlike the frame without them: part of the scene drawn over
+    // the band (a glyph's edge past the band's end adds a few levels to the scene, which is
+    // allowed).
+    int scene = 0;
 };
 
 Change compare(const Picture& before, const Picture& after, const std::vector<PanelBounds>& bands,
@@ -67,8 +72,10 @@ Change compare(const Picture& before, const Picture& after, const std::vector<Pa
                 change.outside += !same;
                 continue;
             }
+            const bool grey = b.r == b.g && b.g == b.b;
             change.darker += b.brightness() < a.brightness() - 60;
-            change.glyphs += b.r > 200 && b.g > 200 && b.b > 200 && a.brightness() < 600;
+            change.glyphs += grey && b.r > 100 && a.brightness() < 600;
+            change.scene += !grey && std::abs(b.brightness() - a.brightness()) > 30;
         }
     }
     return change;
@@ -99,6 +106,7 @@ TEST_F(OverlayPanels, EachOverlayAddsItsTextOverItsBandAndChangesNothingElse) {
         const int area = (b.right - b.left) * (b.bottom - b.top);
         const Change change = compare(off, on, shown, gl_window::kHeight);
         EXPECT_EQ(change.outside, 0) << "key " << key;
+        EXPECT_EQ(change.scene, 0) << "key " << key;
         EXPECT_GT(change.darker, area / 3) << "key " << key;
         EXPECT_GT(change.glyphs, area / 200) << "key " << key;
         // Below the profiler's lines.
@@ -136,6 +144,7 @@ TEST_F(OverlayPanels, AtThreeHundredByTwoHundredTheOverlaysStayInTheWindowBelowT
     ASSERT_GE(shown.size(), 1u);
     const Change change = compare(off, on, shown, kHeight);
     EXPECT_EQ(change.outside, 0);
+    EXPECT_EQ(change.scene, 0);
     EXPECT_GT(change.glyphs, 100);
     for (const TextPanel& panel :
          scene.stage.overlays.panels(scene.stage, kWidth, kHeight, scene.stage.textBottom - 3)) {
