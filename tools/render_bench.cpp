@@ -3,9 +3,9 @@
 // with stencil shadows on and off, beside the cost of the world step for the same scene. The
 // shadowed frame is also timed with the shadow volumes counted by the reference passes (two
 // passes, textured, full-length volumes), with the two-pass count forced, and with the overlays
-// on: the status line, slow motion at 1/2 and the servo inspector, or the status line and the key
-// help. The kinds of frame take turns in rounds, so a change of the machine's load falls on all
-// of them alike. Two columns give the part of the shadowed and the plain frame until renderFrame
+// on: the status line, slow motion at 1/2 and the servo inspector, or all four overlays. The kinds
+// of frame take turns frame by frame, so a change of the machine's load falls on all of them
+// alike. Two columns give the part of the shadowed and the plain frame until renderFrame
 // returns, before glFinish: the sending of the frame, what the program's own thread spends on it.
 //
 // Run on an X server with GLX, e.g. a private one:
@@ -29,7 +29,6 @@ namespace {
 
 constexpr int kWarmUpFrames = 20;
 constexpr int kMeasuredFrames = 200;
-constexpr int kRounds = 10;
 
 using Clock = std::chrono::steady_clock;
 
@@ -72,8 +71,9 @@ Cost measure(int times, Work work) {
 
 // The kinds of frame, in the order of the table's columns.
 // The overlays a frame shows: none, the status line with the servo inspector, or the status
-// line with the key help (the help's page leaves the inspector no room at 640 x 480).
-enum class Shown { None, Inspector, KeyHelp };
+// line, the key help's first page and the inspector: all four on (the help's page leaves the
+// inspector no room at 640 x 480).
+enum class Shown { None, Inspector, All };
 struct FrameKind {
     bool shadows;
     ShadowPasses passes;
@@ -82,7 +82,7 @@ struct FrameKind {
 const FrameKind kFrameKinds[] = {
     {true, ShadowPasses::Fastest, Shown::None},      {false, ShadowPasses::Fastest, Shown::None},
     {true, ShadowPasses::Reference, Shown::None},    {true, ShadowPasses::TwoPasses, Shown::None},
-    {true, ShadowPasses::Fastest, Shown::Inspector}, {true, ShadowPasses::Fastest, Shown::KeyHelp}};
+    {true, ShadowPasses::Fastest, Shown::Inspector}, {true, ShadowPasses::Fastest, Shown::All}};
 constexpr int kKinds = sizeof(kFrameKinds) / sizeof(kFrameKinds[0]);
 
 struct FrameCosts {
@@ -90,17 +90,17 @@ struct FrameCosts {
     std::vector<Cost> sending;  // per kind, until renderFrame returns
 };
 
-// Every kind of frame, kMeasuredFrames each, in kRounds turns.
+// Every kind of frame, kMeasuredFrames each, one frame of each kind in turn.
 FrameCosts frameCosts(RagdollStage& stage) {
     std::vector<std::vector<double>> ms(kKinds), sending(kKinds);
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < kMeasuredFrames; ++round) {
         for (int k = 0; k < kKinds; ++k) {
             stage.shadowsEnabled = kFrameKinds[k].shadows;
             stage.shadowPasses = kFrameKinds[k].passes;
             const Shown shown = kFrameKinds[k].overlays;
             stage.overlays.statusShown = shown != Shown::None;
-            stage.overlays.inspectorPage = shown == Shown::Inspector ? 1 : 0;
-            stage.overlays.helpPage = shown == Shown::KeyHelp ? 1 : 0;
+            stage.overlays.inspectorPage = shown != Shown::None ? 1 : 0;
+            stage.overlays.helpPage = shown == Shown::All ? 1 : 0;
             bool measured = false;
             auto frame = [&] {
                 const auto start = Clock::now();
@@ -110,10 +110,10 @@ FrameCosts frameCosts(RagdollStage& stage) {
                     sending[k].push_back(msSince(start));
                 glFinish();
             };
-            for (int i = 0; i < (round == 0 ? kWarmUpFrames : 2); ++i)
+            for (int i = 0; i < (round == 0 ? kWarmUpFrames : 0); ++i)
                 frame();
             measured = true;
-            sample(kMeasuredFrames / kRounds, frame, ms[k]);
+            sample(1, frame, ms[k]);
         }
     }
     FrameCosts costs;
@@ -137,15 +137,15 @@ void run(int count) {
     const Cost& reference = frames.whole[2];
     const Cost& twoPasses = frames.whole[3];
     const Cost& inspector = frames.whole[4];
-    const Cost& keyHelp = frames.whole[5];
+    const Cost& allFour = frames.whole[5];
     std::printf(
         "%8d %8d %10.3f %10.3f %12.3f %12.3f %12.3f %12.3f %12.3f %12.3f %12.3f %12.3f %8.2f "
         "%8.2f %12.3f %12.3f %12.3f %12.3f %8.2f %8.2f\n",
         stage.ragdolls.size(), stage.dynamicsWorld->getNumCollisionObjects(), step.mean, step.p95,
         shadowed.mean, shadowed.p95, plain.mean, plain.p95, reference.mean, reference.p95,
         twoPasses.mean, twoPasses.p95, shadowed.mean / plain.mean, shadowed.mean / reference.mean,
-        frames.sending[0].mean, frames.sending[1].mean, inspector.mean, keyHelp.mean,
-        inspector.mean / shadowed.mean, keyHelp.mean / shadowed.mean);
+        frames.sending[0].mean, frames.sending[1].mean, inspector.mean, allFour.mean,
+        inspector.mean / shadowed.mean, allFour.mean / shadowed.mean);
     std::fflush(stdout);
 }
 
@@ -162,8 +162,8 @@ int main(int argc, char** argv) {
         "two-pass count (%s here), and the shadowed frame's\n"
         "ratios to the plain one and to the reference one; last, the mean time until renderFrame\n"
         "returns (sending the frame) with shadows and without; then the shadowed frame with the\n"
-        "status line, slow motion and the servo inspector on, and with the status line and the\n"
-        "key help on, and their ratios to the shadowed frame.\n\n",
+        "status line, slow motion and the servo inspector on, and with the key help on too (all\n"
+        "four overlays), and their ratios to the shadowed frame.\n\n",
         kMeasuredFrames, kWarmUpFrames,
         twoSidedStencilOffered() ? "the shadows column counts in one two-sided pass"
                                  : "no two-sided stencil: the same as the shadows column");
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
         "%8s %8s\n",
         "figures", "objects", "step", "step p95", "shadows", "shadows p95", "plain", "plain p95",
         "reference", "ref p95", "two-pass", "two-pass p95", "/plain", "/ref", "shadows send",
-        "plain send", "+inspector", "+key help", "/shadows", "/shadows");
+        "plain send", "+inspector", "+all four", "/shadows", "/shadows");
     for (int count : counts)
         run(count);
     return 0;
