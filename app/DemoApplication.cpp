@@ -6,8 +6,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdio>
-#include <string>
-#include <vector>
 
 #include "app/GlutSession.h"
 #include "app/InputCodes.h"
@@ -365,19 +363,16 @@ FrameScene DemoApplication::frameScene() const {
     return scene;
 }
 
-std::vector<std::string> DemoApplication::profileLines() const {
+void DemoApplication::drawProfileOverlay(int& x, int& y, int lineStep) {
     // While the tree is frozen (a frame drawn without a step) its time stands still with it.
     const double timeSinceResetMs = ProfileManager::timeSinceResetMs();
     const int frames = ProfileManager::frameCountSinceReset();
-    return profileOverlayLines(*profileIterator, timeSinceResetMs, frames);
-}
-
-void DemoApplication::drawProfileOverlay(int& x, int& y, int lineStep) {
-    drawOverlayLines(x, y, lineStep, profileLines());
+    drawOverlayLines(x, y, lineStep,
+                     profileOverlayLines(*profileIterator, timeSinceResetMs, frames));
 }
 
 int DemoApplication::profileTextBottom() const {
-    return kProfileTop + kProfileLineStep * int(profileLines().size());
+    return kProfileTop + kProfileLineStep * profileOverlayLineCount(*profileIterator);
 }
 
 bool DemoApplication::dumpWorld(const char* path) const {

@@ -4,9 +4,6 @@
 #include <LinearMath/btQuickprof.h>
 #include <LinearMath/btVector3.h>
 
-#include <string>
-#include <vector>
-
 #include "app/DebugKeys.h"
 #include "app/DumpOutcome.h"
 #include "app/FrameClock.h"
@@ -85,8 +82,6 @@ public:
     FrameScene frameScene() const;
     // The profiler's current level as text from (x, y) down, lineStep pixels a line.
     void drawProfileOverlay(int& x, int& y, int lineStep);
-    // The lines drawProfileOverlay draws.
-    std::vector<std::string> profileLines() const;
     // The baseline 20 pixels below the profiler's last line, as the next frame draws it (what
     // textBottom is once it is drawn).
     int profileTextBottom() const;

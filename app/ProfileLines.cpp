@@ -50,3 +50,11 @@ std::vector<std::string> profileOverlayLines(ProfileIterator& level, double time
     lines.push_back("-------------------------------------------------");
     return lines;
 }
+
+int profileOverlayLineCount(ProfileIterator& level) {
+    int children = 0;
+    for (level.First(); !level.Is_Done(); level.Next())
+        ++children;
+    // The title and the hint, then the unaccounted time and the rule.
+    return 2 + children + 2;
+}

@@ -12,3 +12,5 @@ class ProfileIterator;
 // times are 0 when there is nothing to divide by. Lines are cut at 127 characters.
 std::vector<std::string> profileOverlayLines(ProfileIterator& level, double timeSinceResetMs,
                                              int frames);
+// How many lines profileOverlayLines gives for the level, without making them.
+int profileOverlayLineCount(ProfileIterator& level);

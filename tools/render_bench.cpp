@@ -110,8 +110,10 @@ FrameCosts frameCosts(RagdollStage& stage) {
                     sending[k].push_back(msSince(start));
                 glFinish();
             };
-            for (int i = 0; i < (round == 0 ? kWarmUpFrames : 0); ++i)
-                frame();
+            if (round == 0) {
+                for (int i = 0; i < kWarmUpFrames; ++i)
+                    frame();
+            }
             measured = true;
             sample(1, frame, ms[k]);
         }

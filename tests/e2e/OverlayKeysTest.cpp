@@ -17,9 +17,8 @@ struct Box {
 
 // The status line's band at the bottom and the panel below the profiler's seven lines (the key
 // help or the inspector) under the horizon, both left of where the figure and its shadow stand;
-// the characters 15 to
-// 17 of the status line's first line, where the slow motion's "/2" stands (blank at real time; its
-// left edge clear of the ink of the "1" before it).
+// the characters 15 to 17 of the status line's first line, where the slow motion's "/2" stands
+// (blank at real time; its left edge clear of the ink of the "1" before it).
 constexpr Box kStatusBand{12, 446, 280, 476};
 constexpr Box kUpperPanel{12, 175, 200, 300};
 constexpr Box kSlowFraction{165, 444, 190, 460};

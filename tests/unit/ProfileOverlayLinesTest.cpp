@@ -40,6 +40,7 @@ TEST(ProfileOverlayLines, AtTheRootWithoutChildrenTheWholeTimeIsUnaccounted) {
     ProfileIterator level(&root);
     const auto lines = profileOverlayLines(level, 12.5, 3);
     ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(profileOverlayLineCount(level), 4);
     EXPECT_EQ(lines[0], "--- Profiling: Root (total running time: 12.500 ms) ---");
     EXPECT_EQ(lines[1], kHint);
     EXPECT_EQ(lines[2], "Unaccounted (100.000 %) :: 12.500 ms");
@@ -89,6 +90,7 @@ TEST(ProfileOverlayLines, BelowTheRootTheParentsTimeIsShared) {
     const int frames = 2;
     const auto lines = profileOverlayLines(level, 1000, frames);
     ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(profileOverlayLineCount(level), 6);
     const double parent = step->totalTimeMs();
     EXPECT_EQ(lines[0],
               format("--- Profiling: stepSimulation (total running time: %.3f ms) ---", parent, 0));
