@@ -1,8 +1,10 @@
 // A session recorded while real X input drives the program, replayed with and without a window:
-// the replays write the same world dumps to the byte and pass their checks; and recordings the
-// program must not replay are refused before any window opens.
+// the replays write the same world dumps to the byte and pass their checks; recordings the program
+// must not replay, and files it must not record to, are refused before any window opens; and a
+// program that cannot open its window leaves the recording's file alone.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -274,6 +276,92 @@ TEST(Replay, AFailedWriteIsSaidOnceAndTheProgramGoesOn) {
     const size_t first = said.find("cannot write the recording \"/dev/full\"");
     EXPECT_NE(first, std::string::npos) << said;
     EXPECT_EQ(said.find("cannot write", first + 1), std::string::npos) << said;
+}
+
+// Without a display, GLUT ends the program before its window opens: the recording's file, old
+// or missing, stays as it was.
+TEST(Record, AProgramThatCannotOpenItsWindowLeavesTheFileAsItWas) {
+    TemporaryFolder folder;
+    const std::string old = folder.path() + "/old.txt";
+    const std::string missing = folder.path() + "/missing.txt";
+    const std::string content = "joint6dof-recording 1\nthe session of yesterday\n";
+    writeFile(old, content);
+    struct Case {
+        const char* what;
+        std::vector<std::string> launcher;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"a display that does not exist", {}, {"-display", ":no-such-display"}},
+        {"no DISPLAY", {"env", "-u", "DISPLAY"}, {}},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& file : {old, missing}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + file);
+            ProgramUnderTest::Options options;
+            options.launcher = c.launcher;
+            options.arguments = {"--record", file};
+            options.arguments.insert(options.arguments.end(), c.arguments.begin(),
+                                     c.arguments.end());
+            ProgramUnderTest program(options);
+            EXPECT_EQ(program.waitForExit(30), 1);
+            EXPECT_NE(program.stderrText().find("freeglut"), std::string::npos)
+                << program.stderrText();
+        }
+        EXPECT_EQ(readFile(old), content);
+        EXPECT_NE(::access(missing.c_str(), F_OK), 0) << "the program made " << missing;
+    }
+}
+
+struct RefusedFiles {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string said;
+    std::string preparation;  // a shell command run in the program's folder before it starts
+};
+
+// A recording onto the world dump's file, an option where FILE belongs, and a recording onto the
+// replayed file end the program with status 1 and the reason before the world or a window exists.
+TEST(Record, FilesTheRecordingMustNotUseAreRefusedBeforeAnyWindow) {
+    const std::string dump =
+        ": '=' dumps the world to that file (testFile.bullet) and would "
+        "replace the recording; record to another file";
+    const RefusedFiles cases[] = {
+        {"the dump", {"--record", "testFile.bullet"}, "--record testFile.bullet" + dump, ""},
+        {"the dump, another way",
+         {"--record", "./testFile.bullet"},
+         "--record ./testFile.bullet" + dump,
+         ""},
+        {"a link to the dump, an old dump there",
+         {"--record", "link.txt"},
+         "--record link.txt" + dump,
+         "echo old > testFile.bullet && ln -s testFile.bullet link.txt"},
+        {"an option",
+         {"--record", "--replay", "session.txt"},
+         "--record needs a FILE, not the option \"--replay\"; name a file that starts with "
+         "\"--\" as ./--replay",
+         ""},
+        {"the replayed file",
+         {"--replay", "session.txt", "--record", "./session.txt"},
+         "--record and --replay name the same file",
+         ""},
+    };
+    for (const RefusedFiles& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramUnderTest::Options options;
+        options.arguments = c.arguments;
+        if (!c.preparation.empty())
+            options.launcher = {"sh", "-c", c.preparation + " && exec \"$0\" \"$@\""};
+        ProgramUnderTest program(options);
+        EXPECT_EQ(program.waitForExit(30), 1);
+        EXPECT_NE(program.stderrText().find("joint6dof: " + c.said), std::string::npos)
+            << program.stderrText();
+        EXPECT_EQ(program.stdoutText(), "") << "the world was built";
+        const std::string made = ProgramUnderTest::run("cd '" + program.folder() + "' && ls -A");
+        EXPECT_EQ(made, c.preparation.empty()
+                            ? "stderr.txt\nstdout.txt\n"
+                            : "link.txt\nstderr.txt\nstdout.txt\ntestFile.bullet\n");
+    }
 }
 
 }  // namespace
