@@ -12,6 +12,14 @@ SessionLoop::SessionLoop(DemoApplication& application, Options options)
     : application(application), options(options), replay(options.replay) {}
 
 void SessionLoop::start(void (*idle)()) {
+    // The recording's file is created only now that the window is open: a program that cannot
+    // open its window (GLUT ends it then) leaves the file as it was.
+    if (options.recorder != nullptr) {
+        if (options.recorder->open())
+            application.frameClock = options.recorder;
+        else
+            options.recorder = nullptr;
+    }
     idleFunction = idle;
     updateIdleFunction();
     // The first frame is stepped and drawn before the main loop starts.

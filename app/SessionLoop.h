@@ -7,8 +7,9 @@ class DemoApplication;
 class SessionRecorder;
 class SessionReplay;
 
-// What happens between GLUT's callbacks and the application: every input event is recorded
-// (when a recorder is given) before its handler runs; a replay plays its recording frame by
+// What happens between GLUT's callbacks and the application: a recorder, when one is given, opens
+// its file as the loop starts, with the window open, and records every input event before its
+// handler runs; a replay plays its recording frame by
 // frame from the idle callback while live input is held back (only 'q' and closing the window
 // get through), and afterwards the program goes on live, or with `check` ends with the replay's
 // result. With pacing, a running world's frames start on FramePacer's schedule; a paused world
@@ -24,7 +25,8 @@ public:
 
     SessionLoop(DemoApplication& application, Options options);
 
-    // GLUT's idle function as the binding registers it; the loop registers and removes it.
+    // GLUT's idle function as the binding registers it; the loop registers and removes it. Called
+    // once the window is open, before the main loop: opens the recording and draws the first frame.
     void start(void (*idleFunction)());
     void input(const InputEvent& event);
     void idle();

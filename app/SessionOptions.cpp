@@ -1,6 +1,12 @@
 #include "app/SessionOptions.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "app/WorldDump.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -8,7 +14,27 @@ bool takesGlutValue(const char* argument) {
     return std::strcmp(argument, "-display") == 0 || std::strcmp(argument, "-geometry") == 0;
 }
 
+// Where a write to `name` lands: its symbolic links followed (a dangling one too, since the write
+// makes its target), then its folder resolved.
+fs::path placeOf(const std::string& name) {
+    std::error_code error;
+    fs::path path = fs::absolute(name, error);
+    for (int links = 0; links < 40 && fs::is_symlink(fs::symlink_status(path, error)); ++links) {
+        const fs::path target = fs::read_symlink(path, error);
+        if (error)
+            break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    const fs::path resolved = fs::weakly_canonical(path, error);
+    return error ? path.lexically_normal() : resolved;
+}
+
 }  // namespace
+
+bool nameTheSameFile(const std::string& first, const std::string& second) {
+    std::error_code error;
+    return fs::equivalent(first, second, error) || placeOf(first) == placeOf(second);
+}
 
 bool takeSessionOptions(int& argc, char** argv, SessionOptions& options, std::string& error) {
     int kept = 1;
@@ -19,6 +45,11 @@ bool takeSessionOptions(int& argc, char** argv, SessionOptions& options, std::st
         if (record || replay) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 error = std::string(argument) + " needs a FILE";
+                return false;
+            }
+            if (std::strncmp(argv[i + 1], "--", 2) == 0) {
+                error = std::string(argument) + " needs a FILE, not the option \"" + argv[i + 1] +
+                        "\"; name a file that starts with \"--\" as ./" + argv[i + 1];
                 return false;
             }
             (record ? options.recordPath : options.replayPath) = argv[++i];
@@ -36,6 +67,18 @@ bool takeSessionOptions(int& argc, char** argv, SessionOptions& options, std::st
     }
     argc = kept;
     argv[argc] = nullptr;
+    if (!options.recordPath.empty()) {
+        if (nameTheSameFile(options.recordPath, kWorldDumpFile)) {
+            error = "--record " + options.recordPath + ": '=' dumps the world to that file (" +
+                    kWorldDumpFile + ") and would replace the recording; record to another file";
+            return false;
+        }
+        if (!options.replayPath.empty() &&
+            nameTheSameFile(options.recordPath, options.replayPath)) {
+            error = "--record and --replay name the same file";
+            return false;
+        }
+    }
     if (!options.recordPath.empty() && !options.replayPath.empty()) {
         error = "--record and --replay do not go together";
         return false;

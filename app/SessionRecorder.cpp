@@ -2,21 +2,22 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "app/DemoApplication.h"
 #include "app/RecordingFormat.h"
 #include "app/WorldChecksum.h"
 
-SessionRecorder::SessionRecorder(DemoApplication& application, FrameClock& liveClock)
-    : application(application), liveClock(liveClock) {}
+SessionRecorder::SessionRecorder(DemoApplication& application, FrameClock& liveClock,
+                                 std::string path)
+    : application(application), liveClock(liveClock), path(std::move(path)) {}
 
 SessionRecorder::~SessionRecorder() {
     if (file != nullptr)
         std::fclose(file);
 }
 
-bool SessionRecorder::open(const std::string& recordingPath) {
-    path = recordingPath;
+bool SessionRecorder::open() {
     file = std::fopen(path.c_str(), "w");
     if (file == nullptr) {
         std::fprintf(stderr, "joint6dof: cannot record to \"%s\": %s; the program goes on\n",

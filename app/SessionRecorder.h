@@ -17,12 +17,12 @@ class DemoApplication;
 // program goes on.
 class SessionRecorder : public FrameClock {
 public:
-    SessionRecorder(DemoApplication& application, FrameClock& liveClock);
+    SessionRecorder(DemoApplication& application, FrameClock& liveClock, std::string path);
     ~SessionRecorder() override;
 
     // Creates (or replaces) the file and writes the header; false (said on standard error) when
-    // it cannot.
-    bool open(const std::string& path);
+    // it cannot. Nothing touches the file before this.
+    bool open();
 
     void input(const InputEvent& event);
     unsigned int frameMicros() override;  // a frame that steps

@@ -55,11 +55,9 @@ int main(int argc, char** argv) {
     if (!options.recordPath.empty()) {
         // A file size limit makes the write fail instead of ending the program.
         std::signal(SIGXFSZ, SIG_IGN);
-        recorder = std::make_unique<SessionRecorder>(stage, stage.liveFrameClock());
-        if (recorder->open(options.recordPath))
-            stage.frameClock = recorder.get();
-        else
-            recorder.reset();
+        // The loop opens the file once the window is open (SessionLoop::start).
+        recorder =
+            std::make_unique<SessionRecorder>(stage, stage.liveFrameClock(), options.recordPath);
     }
 
     SessionLoop::Options loopOptions;

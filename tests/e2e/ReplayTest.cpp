@@ -1,15 +1,21 @@
 // A session recorded while real X input drives the program, replayed with and without a window:
-// the replays write the same world dumps to the byte and pass their checks; and recordings the
-// program must not replay are refused before any window opens.
+// the replays write the same world dumps to the byte and pass their checks; after a replay in a
+// window the program goes on live, paced or not, from a world that ended paused or running;
+// recordings the program must not replay, and files it must not record to, are refused before
+// any window opens; and a program that cannot open its window leaves the recording's file alone.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "tests/e2e/StageSession.h"
+#include "tests/support/Picture.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace {
@@ -35,6 +41,20 @@ long long stepsRecorded(const std::string& recording) {
          at = text.find("\nstep ", at + 1))
         ++steps;
     return steps;
+}
+
+// Waits until `done` holds or the program has ended or `timeoutSeconds` have passed; returns
+// whether it holds.
+bool waitUntil(ProgramUnderTest& program, const std::function<bool()>& done,
+               double timeoutSeconds = 60) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!done()) {
+        if (!program.running() || std::chrono::steady_clock::now() - start >
+                                      std::chrono::duration<double>(timeoutSeconds))
+            return done();
+        ProgramUnderTest::pause(0.05);
+    }
+    return true;
 }
 
 // The program replaying `recording` with these further arguments; without a window it runs with
@@ -274,6 +294,244 @@ TEST(Replay, AFailedWriteIsSaidOnceAndTheProgramGoesOn) {
     const size_t first = said.find("cannot write the recording \"/dev/full\"");
     EXPECT_NE(first, std::string::npos) << said;
     EXPECT_EQ(said.find("cannot write", first + 1), std::string::npos) << said;
+}
+
+// A replay in a window, paced or not (--no-pacing), of a session that ended with its world
+// paused ('i' pressed last) or running.
+struct ReplayEnd {
+    bool pacing;
+    bool endsPaused;
+};
+
+std::string nameOf(const ReplayEnd& end) {
+    return std::string(end.pacing ? "Paced" : "NotPaced") +
+           (end.endsPaused ? "EndingPaused" : "EndingRunning");
+}
+void PrintTo(const ReplayEnd& end, std::ostream* out) {
+    *out << nameOf(end);
+}
+
+// Whether the recording holds a press of `key`.
+bool recordsKey(const std::string& text, char key) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string type;
+        long long frame = 0;
+        int code = 0;
+        if (fields >> type >> frame >> code && type == "key" && code == key)
+            return true;
+    }
+    return false;
+}
+
+class AfterTheReplay : public ::testing::TestWithParam<ReplayEnd> {
+protected:
+    // Records a second and a half of a session, paused at the end when the case says so.
+    void SetUp() override {
+        recording = folder.path() + "/session.txt";
+        ProgramUnderTest program(recordingInto(recording));
+        program.waitForWindow();
+        ASSERT_TRUE(waitUntil(program, [&] { return stepsRecorded(recording) >= 90; }));
+        if (GetParam().endsPaused) {
+            program.key("i");
+            ASSERT_TRUE(waitUntil(program, [&] { return recordsKey(readFile(recording), 'i'); }));
+        }
+        program.key("q");
+        ASSERT_EQ(program.waitForExit(), 0) << program.stderrText();
+    }
+
+    // The program replaying `file` in a window, with these further arguments.
+    ProgramUnderTest::Options replaying(const std::string& file, std::vector<std::string> more) {
+        if (!GetParam().pacing)
+            more.push_back("--no-pacing");
+        return replayOptions(file, true, more);
+    }
+
+    TemporaryFolder folder;
+    std::string recording;
+};
+
+// The share of pixels in which two pictures of the same size differ.
+double differingShare(const Picture& a, const Picture& b) {
+    if (a.empty() || a.width != b.width || a.height != b.height)
+        return 1;
+    size_t differing = 0;
+    for (size_t i = 0; i < a.rgb.size(); i += 3)
+        differing +=
+            a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] || a.rgb[i + 2] != b.rgb[i + 2];
+    return double(differing) / double(a.width * a.height);
+}
+
+// Paused, the world is drawn again on an event: 'w' (wireframes instead of solid shapes) changes
+// most of the picture, which the overlay's changing timings never do.
+void expectAKeyRedraws(ProgramUnderTest& program) {
+    const Picture before = grabWindow(program.window());
+    program.key("w");
+    Picture after;
+    EXPECT_TRUE(waitUntil(
+        program,
+        [&] {
+            after = grabWindow(program.window());
+            return differingShare(before, after) > 0.1;
+        },
+        20))
+        << "a key while paused drew nothing (" << differingShare(before, after) * 100
+        << "% of the picture changed)";
+    program.key("w");
+}
+
+// Running, the world steps: a box shot toward the top of the window is somewhere else in each
+// of two dumps in a row.
+void expectTheWorldSteps(ProgramUnderTest& program) {
+    program.moveMouse(StageSession::kWidth / 2, 0);
+    const LoadedDump before = program.dump();
+    ASSERT_TRUE(before.loaded) << "a live '=' wrote no dump";
+    program.key("period");
+    LoadedDump first;
+    ASSERT_TRUE(waitUntil(program, [&] {
+        first = program.dump();
+        return first.bodies.size() > before.bodies.size();
+    })) << "the shot box never showed";
+    const LoadedDump second = program.dump();
+    ASSERT_EQ(second.bodies.size(), first.bodies.size());
+    const size_t box = before.bodies.size();
+    EXPECT_NE(first.bodies[box].position, second.bodies[box].position) << "the world stands";
+}
+
+TEST_P(AfterTheReplay, TheProgramGoesOnLivePausedOrRunning) {
+    ProgramUnderTest replay(replaying(recording, {}));
+    replay.waitForWindow();
+    ASSERT_TRUE(waitUntil(replay, [&] {
+        return replay.stderrText().find("goes on live") != std::string::npos;
+    })) << replay.stderrText();
+    // Each state, then the other one that 'i' makes live.
+    if (GetParam().endsPaused) {
+        expectAKeyRedraws(replay);
+        replay.key("i");
+        expectTheWorldSteps(replay);
+    } else {
+        expectTheWorldSteps(replay);
+        replay.key("i");
+        expectAKeyRedraws(replay);
+    }
+    replay.key("q");
+    EXPECT_EQ(replay.waitForExit(), 0) << replay.stderrText();
+}
+
+TEST_P(AfterTheReplay, ACheckInAWindowEndsWithTheReplaysStatus) {
+    {
+        ProgramUnderTest agreeing(replaying(recording, {"--check"}));
+        EXPECT_EQ(agreeing.waitForExit(120), 0) << agreeing.stderrText();
+        EXPECT_NE(agreeing.stderrText().find("checksums agree"), std::string::npos)
+            << agreeing.stderrText();
+    }
+    // The world's checksum at the end, one digit changed.
+    std::string text = readFile(recording);
+    const size_t end = text.rfind("\nend ");
+    ASSERT_TRUE(end != std::string::npos && text.find('\n', end + 1) == text.size() - 1);
+    const size_t digit = text.size() - 2;
+    text[digit] = text[digit] == '0' ? '1' : '0';
+    const std::string differing = folder.path() + "/differing.txt";
+    writeFile(differing, text);
+    ProgramUnderTest replay(replaying(differing, {"--check"}));
+    EXPECT_EQ(replay.waitForExit(120), 1) << replay.stderrText();
+    EXPECT_NE(replay.stderrText().find("the world differs from the recording"), std::string::npos)
+        << replay.stderrText();
+    EXPECT_EQ(replay.stderrText().find("goes on live"), std::string::npos) << replay.stderrText();
+}
+
+INSTANTIATE_TEST_SUITE_P(PacingAndEnd, AfterTheReplay,
+                         ::testing::Values(ReplayEnd{true, false}, ReplayEnd{true, true},
+                                           ReplayEnd{false, false}, ReplayEnd{false, true}),
+                         [](const ::testing::TestParamInfo<ReplayEnd>& info) {
+                             return nameOf(info.param);
+                         });
+
+// Without a display, GLUT ends the program before its window opens: the recording's file, old
+// or missing, stays as it was.
+TEST(Record, AProgramThatCannotOpenItsWindowLeavesTheFileAsItWas) {
+    TemporaryFolder folder;
+    const std::string old = folder.path() + "/old.txt";
+    const std::string missing = folder.path() + "/missing.txt";
+    const std::string content = "joint6dof-recording 1\nthe session of yesterday\n";
+    writeFile(old, content);
+    struct Case {
+        const char* what;
+        std::vector<std::string> launcher;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"a display that does not exist", {}, {"-display", ":no-such-display"}},
+        {"no DISPLAY", {"env", "-u", "DISPLAY"}, {}},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& file : {old, missing}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + file);
+            ProgramUnderTest::Options options;
+            options.launcher = c.launcher;
+            options.arguments = {"--record", file};
+            options.arguments.insert(options.arguments.end(), c.arguments.begin(),
+                                     c.arguments.end());
+            ProgramUnderTest program(options);
+            EXPECT_EQ(program.waitForExit(30), 1);
+            EXPECT_NE(program.stderrText().find("freeglut"), std::string::npos)
+                << program.stderrText();
+        }
+        EXPECT_EQ(readFile(old), content);
+        EXPECT_NE(::access(missing.c_str(), F_OK), 0) << "the program made " << missing;
+    }
+}
+
+struct RefusedFiles {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string said;
+    std::string preparation;  // a shell command run in the program's folder before it starts
+};
+
+// A recording onto the world dump's file, an option where FILE belongs, and a recording onto the
+// replayed file end the program with status 1 and the reason before the world or a window exists.
+TEST(Record, FilesTheRecordingMustNotUseAreRefusedBeforeAnyWindow) {
+    const std::string dump =
+        ": '=' dumps the world to that file (testFile.bullet) and would "
+        "replace the recording; record to another file";
+    const RefusedFiles cases[] = {
+        {"the dump", {"--record", "testFile.bullet"}, "--record testFile.bullet" + dump, ""},
+        {"the dump, another way",
+         {"--record", "./testFile.bullet"},
+         "--record ./testFile.bullet" + dump,
+         ""},
+        {"a link to the dump, an old dump there",
+         {"--record", "link.txt"},
+         "--record link.txt" + dump,
+         "echo old > testFile.bullet && ln -s testFile.bullet link.txt"},
+        {"an option",
+         {"--record", "--replay", "session.txt"},
+         "--record needs a FILE, not the option \"--replay\"; name a file that starts with "
+         "\"--\" as ./--replay",
+         ""},
+        {"the replayed file",
+         {"--replay", "session.txt", "--record", "./session.txt"},
+         "--record and --replay name the same file",
+         ""},
+    };
+    for (const RefusedFiles& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramUnderTest::Options options;
+        options.arguments = c.arguments;
+        if (!c.preparation.empty())
+            options.launcher = {"sh", "-c", c.preparation + " && exec \"$0\" \"$@\""};
+        ProgramUnderTest program(options);
+        EXPECT_EQ(program.waitForExit(30), 1);
+        EXPECT_NE(program.stderrText().find("joint6dof: " + c.said), std::string::npos)
+            << program.stderrText();
+        EXPECT_EQ(program.stdoutText(), "") << "the world was built";
+        const std::string made = ProgramUnderTest::run("cd '" + program.folder() + "' && ls -A");
+        EXPECT_EQ(made, c.preparation.empty()
+                            ? "stderr.txt\nstdout.txt\n"
+                            : "link.txt\nstderr.txt\nstdout.txt\ntestFile.bullet\n");
+    }
 }
 
 }  // namespace

@@ -1,13 +1,22 @@
-// The session options are taken out of the command line; the rest goes on to GLUT in order.
+// The session options are taken out of the command line; the rest goes on to GLUT in order. A
+// command line whose files would clash is refused.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/SessionOptions.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
+
+void writeFile(const std::string& path) {
+    std::ofstream(path) << "a file\n";
+}
 
 struct Taken {
     bool ok = false;
@@ -44,9 +53,9 @@ TEST(SessionOptions, TheOptionsAreTakenOutAndTheRestGoesToGlutInOrder) {
     EXPECT_FALSE(record.options.pacing);
     EXPECT_EQ(record.left, (std::vector<std::string>{"-gldebug", "-iconic"}));
 
-    const Taken replay = take({"--replay", "--check", "--no-window", "--check"});
+    const Taken replay = take({"--replay", "./--check", "--no-window", "--check"});
     ASSERT_TRUE(replay.ok) << replay.error;
-    EXPECT_EQ(replay.options.replayPath, "--check") << "FILE is the next argument, whatever";
+    EXPECT_EQ(replay.options.replayPath, "./--check");
     EXPECT_TRUE(replay.options.noWindow);
     EXPECT_TRUE(replay.options.check);
     EXPECT_TRUE(replay.left.empty());
@@ -66,6 +75,60 @@ TEST(SessionOptions, CommandLinesThatDoNotGoTogetherAreRefused) {
     EXPECT_EQ(take({"--no-window"}).error, "--no-window needs --replay FILE");
     EXPECT_EQ(take({"--check", "--record", "a"}).error, "--check needs --replay FILE");
     EXPECT_FALSE(take({"--check"}).ok);
+    // An option where FILE belongs is not taken for a file name.
+    EXPECT_EQ(take({"--record", "--replay", "x.txt"}).error,
+              "--record needs a FILE, not the option \"--replay\"; name a file that starts with "
+              "\"--\" as ./--replay");
+    EXPECT_EQ(take({"--replay", "--check"}).error,
+              "--replay needs a FILE, not the option \"--check\"; name a file that starts with "
+              "\"--\" as ./--check");
+    EXPECT_TRUE(take({"--record", "-x.txt"}).ok) << "one dash is a file name like any other";
+}
+
+// The paths that name the file '=' dumps the world to, or the recording to replay, from a
+// folder with the dump, a sub-folder, a link to the folder and links to files.
+TEST(SessionOptions, ARecordingOntoTheDumpOrTheReplayedFileIsRefused) {
+    TemporaryFolder folder;  // the working folder, where the dump goes
+    ASSERT_EQ(::mkdir("sub", 0755), 0);
+    ASSERT_EQ(::symlink(".", "here"), 0);
+    ASSERT_EQ(::symlink("testFile.bullet", "to-dump"), 0);  // dangling until the dump exists
+    ASSERT_EQ(::symlink("../testFile.bullet", "sub/up-to-dump"), 0);
+    ASSERT_EQ(::symlink("session.txt", "to-session"), 0);
+
+    const std::string dumpOnto = ": '=' dumps the world to that file (testFile.bullet)";
+    const auto refused = [&](const std::string& path) {
+        return take({"--record", path}).error == "--record " + path + dumpOnto +
+                                                     " and would replace the recording; record "
+                                                     "to another file";
+    };
+    const std::string dumpNames[] = {"testFile.bullet",        "./testFile.bullet",
+                                     "sub/../testFile.bullet", folder.path() + "/testFile.bullet",
+                                     "here/testFile.bullet",   "to-dump",
+                                     "sub/up-to-dump"};
+    const std::string otherNames[] = {"session.txt", "testFile.bullet.txt", "sub/testFile.bullet",
+                                      "to-session"};
+    for (const bool dumpExists : {false, true}) {
+        SCOPED_TRACE(dumpExists ? "the dump exists" : "no dump yet");
+        if (dumpExists) {
+            writeFile("testFile.bullet");
+            writeFile("session.txt");
+            ASSERT_EQ(::link("testFile.bullet", "hard-link"), 0);
+            EXPECT_TRUE(refused("hard-link")) << "a hard link to the dump";
+        }
+        for (const std::string& name : dumpNames)
+            EXPECT_TRUE(refused(name)) << name;
+        for (const std::string& name : otherNames) {
+            const Taken taken = take({"--record", name});
+            EXPECT_TRUE(taken.ok) << name << ": " << taken.error;
+        }
+    }
+
+    EXPECT_EQ(take({"--record", "session.txt", "--replay", "here/to-session"}).error,
+              "--record and --replay name the same file");
+    EXPECT_EQ(take({"--replay", "./session.txt", "--record", "session.txt"}).error,
+              "--record and --replay name the same file");
+    EXPECT_EQ(take({"--record", "new.txt", "--replay", "session.txt"}).error,
+              "--record and --replay do not go together");
 }
 
 }  // namespace

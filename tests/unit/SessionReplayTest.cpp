@@ -67,8 +67,8 @@ void recordScript(const std::string& path,
                   const std::multimap<int, InputEvent>& events = script()) {
     SceneUnderTest scene;
     ScriptedClock clock;
-    SessionRecorder recorder(scene.stage, clock);
-    ASSERT_TRUE(recorder.open(path));
+    SessionRecorder recorder(scene.stage, clock, path);
+    ASSERT_TRUE(recorder.open());
     scene.stage.drawsFrames = false;
     scene.stage.frameClock = &recorder;
     bool ended = false;
