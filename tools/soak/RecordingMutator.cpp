@@ -233,59 +233,54 @@ std::string byteOf(char c) {
     return text;
 }
 
+// An operator on the whole text, bytes and newlines alike.
+std::function<std::string(Mutant&)> onBytes(std::string (*change)(std::string&, Random&)) {
+    return [change](Mutant& m) {
+        std::string text = m.text();
+        const std::string said = change(text, m.random);
+        m.setText(text);
+        return said;
+    };
+}
+
 const std::vector<Operator>& operators() {
     static const std::vector<Operator> all = {
         // Bytes.
-        {"flip",
-         [](Mutant& m) {
-             std::string text = m.text();
+        {"flip", onBytes([](std::string& text, Random& random) {
              if (text.empty())
                  return std::string("nothing to flip");
-             const size_t p = m.random.below(text.size());
-             const int bit = int(m.random.below(8));
+             const size_t p = random.below(text.size());
+             const int bit = int(random.below(8));
              text[p] = char(text[p] ^ (1 << bit));
-             m.setText(text);
              return "bit " + std::to_string(bit) + " of byte " + std::to_string(p) + " flipped";
-         }},
-        {"set",
-         [](Mutant& m) {
-             std::string text = m.text();
+         })},
+        {"set", onBytes([](std::string& text, Random& random) {
              if (text.empty())
                  return std::string("nothing to set");
-             const size_t p = m.random.below(text.size());
-             text[p] = m.random.percent(70) ? m.random.pick(kOddBytes) : char(m.random.next());
-             m.setText(text);
+             const size_t p = random.below(text.size());
+             text[p] = random.percent(70) ? random.pick(kOddBytes) : char(random.next());
              return "byte " + std::to_string(p) + " set to " + byteOf(text[p]);
-         }},
-        {"insert",
-         [](Mutant& m) {
-             std::string text = m.text();
-             const size_t p = m.random.below(text.size() + 1);
+         })},
+        {"insert", onBytes([](std::string& text, Random& random) {
+             const size_t p = random.below(text.size() + 1);
              std::string bytes;
-             const size_t n = 1 + m.random.below(8);
+             const size_t n = 1 + random.below(8);
              for (size_t i = 0; i < n; ++i)
-                 bytes += m.random.percent(60) ? m.random.pick(kOddBytes) : char(m.random.next());
+                 bytes += random.percent(60) ? random.pick(kOddBytes) : char(random.next());
              text.insert(p, bytes);
-             m.setText(text);
              return std::to_string(n) + " bytes inserted at byte " + std::to_string(p);
-         }},
-        {"delete",
-         [](Mutant& m) {
-             std::string text = m.text();
-             const size_t p = m.random.below(text.size());
-             const size_t n = 1 + m.random.below(16);
+         })},
+        {"delete", onBytes([](std::string& text, Random& random) {
+             const size_t p = random.below(text.size());
+             const size_t n = 1 + random.below(16);
              text.erase(p, n);
-             m.setText(text);
              return std::to_string(n) + " bytes deleted at byte " + std::to_string(p);
-         }},
-        {"truncate",
-         [](Mutant& m) {
-             std::string text = m.text();
-             const size_t p = m.random.below(text.size() + 1);
+         })},
+        {"truncate", onBytes([](std::string& text, Random& random) {
+             const size_t p = random.below(text.size() + 1);
              text.resize(p);
-             m.setText(text);
              return "cut off at byte " + std::to_string(p);
-         }},
+         })},
         {"crlf",
          [](Mutant& m) {
              if (m.random.percent(50)) {
