@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/GlutBinding.h"
 #include "app/HeadlessReplay.h"
+#include "app/PrintableText.h"
 #include "app/RecordingFormat.h"
 #include "app/SessionLoop.h"
 #include "app/SessionOptions.h"
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
     SessionOptions options;
     std::string error;
     if (!takeSessionOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "joint6dof: %s (see joint6dof --help)\n", error.c_str());
+        std::fprintf(stderr, "joint6dof: %s (see joint6dof --help)\n",
+                     printableText(error).c_str());
         return 1;
     }
     Recording recording;
