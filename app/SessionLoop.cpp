@@ -109,9 +109,9 @@ void SessionLoop::replayFrame() {
 }
 
 void SessionLoop::endReplay() {
-    std::fprintf(stderr, "joint6dof: %s\n", replay->summary().c_str());
+    replay->sayHowItEnded();
     if (options.check) {
-        status = replay->failed() ? 1 : 0;
+        status = replay->checkStatus();
         ended = true;
         glutLeaveMainLoop();
         return;
