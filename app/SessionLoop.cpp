@@ -95,6 +95,12 @@ void SessionLoop::display() {
 }
 
 void SessionLoop::replayFrame() {
+    if (ended) {
+        // Over: a 'q', or a checked replay that ended in its first frame, before the main loop
+        // began, whose start forgot the request to leave it.
+        glutLeaveMainLoop();
+        return;
+    }
     if (options.pacing && replay->nextFrameSteps())
         pacer.waitForFrame();
     const bool played = replay->playFrame();
