@@ -255,6 +255,10 @@ TEST_F(SessionReplay_, ItsStatusTellsAWholeRecordingFromADifferentAndACutOffOne)
     std::string otherCheck0 = check0;
     otherCheck0[otherCheck0.size() - 2] = otherCheck0[otherCheck0.size() - 2] == '0' ? '1' : '0';
     const size_t end = text.rfind("end ");
+    // 's' steps inside its handler: cut right after it, the recording has no step for it.
+    const std::string stepKey = "\nkey 150 115 0 0 0\n";
+    ASSERT_NE(text.find(stepKey), std::string::npos);
+    const std::string cutAfterStepKey = text.substr(0, text.find(stepKey) + stepKey.size());
     struct Case {
         const char* what;
         std::string text;
@@ -276,6 +280,11 @@ TEST_F(SessionReplay_, ItsStatusTellsAWholeRecordingFromADifferentAndACutOffOne)
          "stops after line " +
              std::to_string(std::count(text.begin(), text.end(), '\n') - 1) + "\n"},
         {"differing", header + otherCheck0 + text.substr(line6), 1, differs},
+        {"cut right after a key that steps", cutAfterStepKey, 2,
+         "s.txt: 150 frames replayed, 3 checksums agree; the recording has no end record, it "
+         "stops after line " +
+             std::to_string(std::count(cutAfterStepKey.begin(), cutAfterStepKey.end(), '\n')) +
+             "\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
