@@ -225,10 +225,10 @@ struct Ending {
     std::string said;
 };
 
-Ending replayEnding(const std::string& text, bool check) {
+Ending replayEnding(const std::string& text, bool check, const std::string& file = "s.txt") {
     Recording recording;
     std::string error;
-    if (!recording_format::parse(text, "s.txt", recording, error))
+    if (!recording_format::parse(text, file, recording, error))
         return {-1, error};
     SceneUnderTest scene;
     SessionReplay played(std::move(recording), scene.stage);
@@ -340,6 +340,31 @@ TEST(SessionReplay, ARecordingCutAtAnyOfItsLastBytesReplaysItsWholeLinesAndSaysW
         EXPECT_EQ(ending.status, 2);
         EXPECT_EQ(ending.said, "joint6dof: " + said + "\n");
     }
+}
+
+// A file's name from the command line is shown with its control bytes escaped in all that the
+// replay and the recorder say of it.
+TEST_F(SessionReplay_, WhatIsSaidOfAFileShowsItsNameEscaped) {
+    const std::string name = "a\x1b]0;owned\x07\x1b[2J.txt";
+    const std::string shown = "a\\x1b]0;owned\\x07\\x1b[2J.txt";
+    const std::string header = text.substr(0, text.find("\nreshape ") + 1);
+    EXPECT_EQ(replayEnding(header, true, name).said,
+              "joint6dof: " + shown +
+                  ": 0 frames replayed, 0 checksums agree; the recording has no end record, it "
+                  "stops after line 3\n");
+    std::string differs = text;
+    const size_t end = text.size() - 2;  // the end record's last digit
+    differs[end] = differs[end] == '0' ? '1' : '0';
+    EXPECT_EQ(replayEnding(differs, true, name).said.rfind("joint6dof: " + shown + ":", 0), 0u);
+
+    SceneUnderTest scene;
+    ScriptedClock clock;
+    SessionRecorder recorder(scene.stage, clock);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(recorder.open(folder.path() + "/none/" + name));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "joint6dof: cannot record to \"" + folder.path() + "/none/" + shown +
+                  "\": No such file or directory; the program goes on\n");
 }
 
 }  // namespace
