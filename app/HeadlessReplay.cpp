@@ -1,7 +1,5 @@
 #include "app/HeadlessReplay.h"
 
-#include <cstdio>
-
 #include "app/DemoApplication.h"
 #include "app/SessionReplay.h"
 
@@ -12,6 +10,6 @@ int replayWithoutWindow(DemoApplication& application, SessionReplay& replay, boo
         if (check && replay.failed())
             return 1;
     }
-    std::fprintf(stderr, "joint6dof: %s\n", replay.summary().c_str());
-    return check && replay.failed() ? 1 : 0;
+    replay.sayHowItEnded();
+    return check ? replay.checkStatus() : 0;
 }

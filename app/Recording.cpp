@@ -6,3 +6,11 @@ long long Recording::steps() const {
         count += line.type == RecordLine::Type::Step;
     return count;
 }
+
+bool Recording::complete() const {
+    return !lines.empty() && lines.back().type == RecordLine::Type::End;
+}
+
+int Recording::lastLine() const {
+    return lineNumbers.empty() ? 3 : lineNumbers.back();
+}

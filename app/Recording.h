@@ -34,6 +34,10 @@ struct Recording {
     // Set when the file ends inside a line: that line's number (it is not played).
     int cutOffLine = 0;
     long long steps() const;
+    // Whether the recording ends with its end record; one without it was cut off.
+    bool complete() const;
+    // The file's last whole line (3 when it holds the header alone).
+    int lastLine() const;
 };
 
 // The recorded frames between two checksums.

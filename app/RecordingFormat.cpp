@@ -1,5 +1,6 @@
 #include "app/RecordingFormat.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "app/BuildIdentity.h"
+#include "app/PrintableText.h"
 
 namespace recording_format {
 namespace {
@@ -99,6 +101,7 @@ struct Range {
     const char* what;
 };
 constexpr long long kFar = 1000000;  // pixels: the pointer can be far outside the window
+static_assert(kLargestWindowSide == 16384, "the reshape's ranges below name it");
 std::vector<Range> rangesOf(Kind kind) {
     switch (kind) {
         case Kind::Key:
@@ -118,33 +121,127 @@ std::vector<Range> rangesOf(Kind kind) {
         case Kind::PassiveMotion:
             return {{-kFar, kFar, "an x"}, {-kFar, kFar, "a y"}};
         case Kind::Reshape:
-            return {{0, 65535, "a width 0..65535"}, {0, 65535, "a height 0..65535"}};
+            return {{1, kLargestWindowSide, "a width 1..16384"},
+                    {1, kLargestWindowSide, "a height 1..16384"}};
     }
     return {};
 }
 
+// Whether a last line that the file ends inside can be the start of a record: only the bytes a
+// record is made of, and a first word that begins a record's name (or is one, when a space
+// follows it).
+bool couldBeginRecord(const std::string& start) {
+    for (char c : start) {
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '-'))
+            return false;
+    }
+    const size_t space = start.find(' ');
+    const std::string word = start.substr(0, space);
+    for (const Name& name : kNames) {
+        const std::string candidate = name.word;
+        if (space == std::string::npos ? candidate.compare(0, word.size(), word) == 0
+                                       : candidate == word)
+            return true;
+    }
+    return false;
+}
+
+// Reads a recording as its bytes come, line by line, keeping no more of the file than the line
+// it is in: the first line that cannot be a recording's is refused as soon as it is read, and a
+// line longer than any record as soon as it is that long.
 class Reader {
 public:
     Reader(const std::string& file, Recording& recording, std::string& error)
-        : file(file), recording(recording), error(error) {}
+        : file(file), recording(recording), error(error) {
+        recording = Recording{};
+        recording.file = file;
+    }
+
+    // The file's next bytes.
+    bool feed(const char* bytes, size_t count) {
+        const char* const end = bytes + count;
+        while (bytes < end) {
+            const void* found = std::memchr(bytes, '\n', size_t(end - bytes));
+            const char* newline = found == nullptr ? end : static_cast<const char*>(found);
+            const size_t length = size_t(newline - bytes);
+            // Room for the CR of a CRLF line end.
+            if (pending.size() + length > kLongestLine + 1) {
+                pending.append(bytes, std::min(length, kLongestLine));
+                return overlong(number + 1, pending.substr(0, kLongestLine));
+            }
+            pending.append(bytes, length);
+            bytes = newline;
+            if (newline == end)
+                break;
+            ++bytes;
+            if (!take(true))
+                return false;
+        }
+        return true;
+    }
+
+    // The file has ended: a last line without its newline is cut off.
+    bool finish() {
+        if (!pending.empty() && !take(false))
+            return false;
+        if (number < 3)
+            return fail(number + 1, number == 0 ? std::string("the first line \"") + kMagic +
+                                                      "\" (the file is empty)"
+                                                : std::string("the rest of the header"));
+        return true;
+    }
 
     bool fail(int line, const std::string& expected) {
-        error = file + ":" + std::to_string(line) + ": expected " + expected;
+        error = printableText(file) + ":" + std::to_string(line) + ": expected " + expected;
         return false;
     }
 
-    bool header(int number, const std::string& line, const std::string& wanted, const char* what) {
-        if (line == wanted)
+private:
+    // The line gathered in `pending`, ended by its newline (`whole`) or by the end of the file.
+    bool take(bool whole) {
+        std::string line;
+        line.swap(pending);
+        const int at = ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() > kLongestLine)
+            return overlong(at, line.substr(0, kLongestLine));
+        if (at <= 3) {
+            if (!whole)
+                return fail(at, "the whole header (the file ends inside it)");
+            return header(at, line);
+        }
+        if (ended)
+            return fail(at, "nothing after the end record");
+        if (whole || !couldBeginRecord(line))
+            return record(at, line);
+        recording.cutOffLine = at;
+        return true;
+    }
+
+    // Line `at` is longer than any line of a recording; `start` is its beginning.
+    bool overlong(int at, const std::string& start) {
+        if (at <= 3)
+            return header(at, start + "...");
+        if (ended)
+            return fail(at, "nothing after the end record");
+        return fail(at, "a line of at most " + std::to_string(kLongestLine) + " characters");
+    }
+
+    bool header(int at, const std::string& line) {
+        const std::string wanted[3] = {kMagic, "program " + programIdentity(),
+                                       "physics " + physicsIdentity()};
+        const char* const what[3] = {"", "a recording of this build", "a recording made with"};
+        if (line == wanted[at - 1])
             return true;
-        if (number == 1)
-            return fail(number, std::string("the first line \"") + kMagic +
-                                    "\" (this is not a joint6dof recording)");
-        return fail(number, std::string(what) + " \"" + wanted + "\", found \"" + line + "\"");
+        if (at == 1)
+            return fail(at, std::string("the first line \"") + kMagic +
+                                "\" (this is not a joint6dof recording)");
+        return fail(at, std::string(what[at - 1]) + " \"" + wanted[at - 1] + "\", found \"" +
+                            printableText(line) + "\"");
     }
 
     bool record(int number, const std::string& line) {
-        if (ended)
-            return fail(number, "nothing after the end record");
         const std::vector<std::string> fields = fieldsOf(line);
         const Name* name = nullptr;
         for (const Name& candidate : kNames) {
@@ -199,7 +296,6 @@ public:
                 if (!readInteger(fields[2], 0, 4294967295ll, micros))
                     return fail(number, "whole microseconds 0..4294967295");
                 out.micros = std::uint32_t(micros);
-                ++stepsSoFar;
                 break;
             }
             case Type::Check:
@@ -214,21 +310,32 @@ public:
             case Type::End:
                 if (!readChecksum(fields[2], out.checksum))
                     return fail(number, "a checksum of 16 hex digits 0-9a-f");
-                ended = true;
                 break;
             case Type::Draw:
             case Type::Close:
                 break;
         }
+        // The order the recorder writes and the replay follows: the check of every
+        // kChecksumEveryFrames-th frame comes right before that frame's step, nothing between.
+        const bool checked = !recording.lines.empty() && recording.lines.back().type == Type::Check;
+        if (checked && out.type != Type::Step)
+            return fail(number,
+                        "the step of frame " + std::to_string(steps) + " right after its check");
+        if (out.type == Type::Step && steps % kChecksumEveryFrames == 0 && !checked)
+            return fail(number,
+                        "the check of frame " + std::to_string(steps) + " right before its step");
+        stepsSoFar += out.type == Type::Step;
+        ended = out.type == Type::End;
         recording.lines.push_back(out);
         recording.lineNumbers.push_back(number);
         return true;
     }
 
-private:
     const std::string& file;
     Recording& recording;
     std::string& error;
+    std::string pending;  // the line read so far, without its newline
+    int number = 0;       // the lines taken
     long long stepsSoFar = 0;
     long long lastCheck = -1;
     bool ended = false;
@@ -270,68 +377,37 @@ std::string formatLine(const RecordLine& line) {
 
 bool parse(const std::string& text, const std::string& file, Recording& recording,
            std::string& error) {
-    recording = Recording{};
-    recording.file = file;
     Reader reader(file, recording, error);
-    const std::string headers[3] = {kMagic, "program " + programIdentity(),
-                                    "physics " + physicsIdentity()};
-    const char* const what[3] = {"", "a recording of this build", "a recording made with"};
-    size_t start = 0;
-    int number = 0;
-    while (start < text.size()) {
-        ++number;
-        const size_t newline = text.find('\n', start);
-        const size_t end = newline == std::string::npos ? text.size() : newline;
-        if (end - start > kLongestLine)
-            return reader.fail(number,
-                               "a line of at most " + std::to_string(kLongestLine) + " characters");
-        const std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (newline == std::string::npos) {
-            if (number <= 3)
-                return reader.fail(number, "the whole header (the file ends inside it)");
-            recording.cutOffLine = number;
-            return true;
-        }
-        if (number <= 3) {
-            if (!reader.header(number, line, headers[number - 1], what[number - 1]))
-                return false;
-        } else if (!reader.record(number, line)) {
-            return false;
-        }
-    }
-    if (number < 3)
-        return reader.fail(number + 1, number == 0 ? std::string("the first line \"") + kMagic +
-                                                         "\" (the file is empty)"
-                                                   : std::string("the rest of the header"));
-    return true;
+    return reader.feed(text.data(), text.size()) && reader.finish();
 }
 
 bool load(const std::string& path, Recording& recording, std::string& error) {
     std::FILE* in = std::fopen(path.c_str(), "rb");
     if (in == nullptr) {
-        error = path + ": " + std::strerror(errno);
+        error = printableText(path) + ": " + std::strerror(errno);
         return false;
     }
-    std::string text;
-    char buffer[65536];
-    size_t n;
+    Reader reader(path, recording, error);
+    std::vector<char> buffer(65536);
+    long long read = 0;
     bool ok = true;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-        if ((long long)(text.size() + n) > kLargestFile) {
-            error = path + ": larger than " + std::to_string(kLargestFile >> 20) +
+    size_t n;
+    while (ok && (n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
+        read += (long long)n;
+        if (read > kLargestFile) {
+            error = printableText(path) + ": larger than " + std::to_string(kLargestFile >> 20) +
                     " MiB, no recording of this program";
             ok = false;
-            break;
+        } else {
+            ok = reader.feed(buffer.data(), n);
         }
-        text.append(buffer, n);
     }
     if (ok && std::ferror(in)) {
-        error = path + ": " + std::strerror(errno);
+        error = printableText(path) + ": " + std::strerror(errno);
         ok = false;
     }
     std::fclose(in);
-    return ok && parse(text, path, recording, error);
+    return ok && reader.finish();
 }
 
 }  // namespace recording_format

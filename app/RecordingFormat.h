@@ -22,6 +22,8 @@
 //
 // FRAME is the number of steps before the line; a check comes every kChecksumEveryFrames steps,
 // right before its step. MODIFIERS are the bits of input::kShift (1), kCtrl (2) and kAlt (4).
+// A line may end in CRLF instead (the CR is dropped). A file without its end record was cut off
+// (a kill, a full disk) and is read as far as it goes.
 namespace recording_format {
 
 constexpr const char* kMagic = "joint6dof-recording 1";
@@ -30,16 +32,24 @@ constexpr const char* kMagic = "joint6dof-recording 1";
 std::string header();
 std::string formatLine(const RecordLine& line);
 
-// Reads the text of file `file`. A header of another program, build or physics library, or any
-// line that is not one of the records above with its fields in their ranges and its frame in
-// order, gives false and "FILE:LINE: expected WHAT" in `error`. A last line without its newline
-// (a recording cut off while it was written) is left out and its number kept in cutOffLine.
+// Reads the text of file `file`. A header of another program, build or physics library, any line
+// that is not one of the records above with its fields in their ranges, its frame and its place
+// in the order the recorder writes them (a check right before the step of its frame, every
+// kChecksumEveryFrames frames), or anything after the end record, gives false and
+// "FILE:LINE: expected WHAT" in `error`, with the file's bytes shown by printableText. A last line
+// without its newline (a recording cut off while it was written) is left out and its number kept
+// in cutOffLine, when it can be the start of a record.
 bool parse(const std::string& text, const std::string& file, Recording& recording,
            std::string& error);
 
-// Reads the file and parses it; an unreadable or oversized file gives false and "FILE: WHY".
+// Reads the file line by line as parse does, refusing at the first line that cannot be a
+// recording's (a stream or a huge file of anything else is refused at its first line); an
+// unreadable file or one larger than kLargestFile gives false and "FILE: WHY".
 bool load(const std::string& path, Recording& recording, std::string& error);
 
 constexpr long long kLargestFile = 1ll << 30;
+// A reshape's width and height are 1..kLargestWindowSide: what a window and its GL viewport can
+// be.
+constexpr int kLargestWindowSide = 16384;
 
 }  // namespace recording_format

@@ -103,6 +103,12 @@ void SessionLoop::display() {
 }
 
 void SessionLoop::replayFrame() {
+    if (ended) {
+        // Over: a 'q', or a checked replay that ended in its first frame, before the main loop
+        // began, whose start forgot the request to leave it.
+        glutLeaveMainLoop();
+        return;
+    }
     if (options.pacing && replay->nextFrameSteps())
         pacer.waitForFrame();
     const bool played = replay->playFrame();
@@ -117,9 +123,9 @@ void SessionLoop::replayFrame() {
 }
 
 void SessionLoop::endReplay() {
-    std::fprintf(stderr, "joint6dof: %s\n", replay->summary().c_str());
+    replay->sayHowItEnded();
     if (options.check) {
-        status = replay->failed() ? 1 : 0;
+        status = replay->checkStatus();
         ended = true;
         glutLeaveMainLoop();
         return;

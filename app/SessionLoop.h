@@ -20,7 +20,7 @@ public:
         bool pacing = true;
         SessionRecorder* recorder = nullptr;
         SessionReplay* replay = nullptr;
-        bool check = false;  // end with the replay: status 0, or 1 at its first difference
+        bool check = false;  // end with the replay: its checkStatus, or 1 at its first difference
     };
 
     SessionLoop(DemoApplication& application, Options options);

@@ -7,8 +7,8 @@
 //   --record FILE   write the session to FILE
 //   --replay FILE   play the session of FILE (then go on live)
 //   --no-window     with --replay: no display and no GL context, as fast as it goes, then end
-//   --check         with --replay: compare the recorded checksums, exit 0 or 1 at the first
-//                   frame that differs
+//   --check         with --replay: compare the recorded checksums, exit 0 for a whole
+//                   recording that agrees, 1 at the first frame that differs, 2 for one cut off
 //   --no-pacing     step and draw every idle moment instead of 60 frames a second
 struct SessionOptions {
     std::string recordPath;

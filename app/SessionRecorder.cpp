@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/DemoApplication.h"
+#include "app/PrintableText.h"
 #include "app/RecordingFormat.h"
 #include "app/WorldChecksum.h"
 
@@ -21,7 +22,7 @@ bool SessionRecorder::open() {
     file = std::fopen(path.c_str(), "w");
     if (file == nullptr) {
         std::fprintf(stderr, "joint6dof: cannot record to \"%s\": %s; the program goes on\n",
-                     path.c_str(), std::strerror(errno));
+                     printableText(path).c_str(), std::strerror(errno));
         return false;
     }
     write(recording_format::header());
@@ -72,8 +73,8 @@ void SessionRecorder::finish() {
         end.checksum = worldChecksum(*application.dynamicsWorld);
     write(end);
     if (file != nullptr && std::fclose(file) != 0)
-        std::fprintf(stderr, "joint6dof: cannot finish the recording \"%s\": %s\n", path.c_str(),
-                     std::strerror(errno));
+        std::fprintf(stderr, "joint6dof: cannot finish the recording \"%s\": %s\n",
+                     printableText(path).c_str(), std::strerror(errno));
     file = nullptr;
 }
 
@@ -91,7 +92,7 @@ void SessionRecorder::write(const std::string& text) {
     std::fprintf(stderr,
                  "joint6dof: cannot write the recording \"%s\": %s; it stops at frame %lld, "
                  "the program goes on\n",
-                 path.c_str(), std::strerror(errno), steps);
+                 printableText(path).c_str(), std::strerror(errno), steps);
     std::fclose(file);
     file = nullptr;
 }

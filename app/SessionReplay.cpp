@@ -8,6 +8,7 @@
 
 #include "app/DemoApplication.h"
 #include "app/GlutSession.h"
+#include "app/PrintableText.h"
 #include "app/WorldChecksum.h"
 
 using Type = RecordLine::Type;
@@ -44,6 +45,14 @@ bool SessionReplay::playFrame() {
                 ++position;
                 break;
             case Type::Check:
+                if (position + 1 == recording.lines.size()) {
+                    // The recording was cut off right after this check: the world as its frame
+                    // begins is compared, and that frame is not taken.
+                    compare(line);
+                    ++position;
+                    break;
+                }
+                [[fallthrough]];
             case Type::Step: {
                 const long long before = steps;
                 application.stepAndRender();  // takes the step through frameMicros
@@ -86,6 +95,10 @@ unsigned int SessionReplay::frameMicros() {
         compare(recording.lines[position]);
         ++position;
     }
+    if (finished() && !recording.complete()) {
+        // A handler steps past the end of a recording cut off there: nothing is known of it.
+        return 0;
+    }
     if (finished() || recording.lines[position].type != Type::Step) {
         diverge("the replay steps where the recording has no step");
         ++steps;
@@ -115,18 +128,33 @@ void SessionReplay::diverge(const std::string& what) {
     if (failure)
         return;
     failure = true;
-    firstDifference = recording.file + ":" + std::to_string(lineNumber()) + ": frame " +
-                      std::to_string(steps) + ": " + what;
+    firstDifference = printableText(recording.file) + ":" + std::to_string(lineNumber()) +
+                      ": frame " + std::to_string(steps) + ": " + what;
     std::fprintf(stderr, "joint6dof: %s\n", firstDifference.c_str());
 }
 
 std::string SessionReplay::summary() const {
     if (failure)
         return firstDifference;
-    std::string text = recording.file + ": " + std::to_string(steps) + " frames replayed, " +
-                       std::to_string(checks) + " checksums agree";
+    std::string text = printableText(recording.file) + ": " + std::to_string(steps) +
+                       " frames replayed, " + std::to_string(checks) +
+                       (checks == 1 ? " checksum agrees" : " checksums agree");
     if (recording.cutOffLine != 0)
         text += "; the recording stops inside line " + std::to_string(recording.cutOffLine) +
                 ", which was not played";
+    else if (!recording.complete())
+        text += "; the recording has no end record, it stops after line " +
+                std::to_string(recording.lastLine());
     return text;
+}
+
+void SessionReplay::sayHowItEnded() const {
+    if (!failure)
+        std::fprintf(stderr, "joint6dof: %s\n", summary().c_str());
+}
+
+int SessionReplay::checkStatus() const {
+    if (failure)
+        return 1;
+    return recording.complete() ? 0 : 2;
 }

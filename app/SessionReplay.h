@@ -11,7 +11,9 @@ class DemoApplication;
 // with their recorded modifiers, and it is the application's frame clock, so every step takes
 // the recorded microseconds. Each recorded checksum is compared with the world as the replay
 // reaches it; the first that differs, or a frame the replay takes where the recording has none
-// (or leaves out one it has), is said once on standard error and marks the replay failed.
+// (or leaves out one it has), is said once on standard error and marks the replay failed. A
+// recording cut off (no end record) is played as far as it goes: a check it ends with is
+// compared without taking its frame, and a step asked for past its end is none.
 // Neither the 'q' that ended the recorded session nor the window's close is played. In a window,
 // a recorded size change resizes the window too.
 class SessionReplay : public FrameClock {
@@ -31,8 +33,16 @@ public:
     long long framesPlayed() const { return steps; }
     int checksCompared() const { return checks; }
     const Recording& played() const { return recording; }
-    // "FILE: N frames replayed, M checksums agree" or the first difference.
+    // "FILE: N frames replayed, M checksums agree" (and where a recording cut off stops), or the
+    // first difference.
     std::string summary() const;
+    // Says the summary on standard error once the replay is over, unless it differed: that was
+    // said when it happened.
+    void sayHowItEnded() const;
+    // The exit status of a checked replay: 0 for a whole recording (up to its end record) whose
+    // checksums all agree, 1 for a difference, 2 for one that agrees as far as it goes but was
+    // cut off.
+    int checkStatus() const;
 
 private:
     void playInput(const RecordLine& line);

@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/GlutBinding.h"
 #include "app/HeadlessReplay.h"
+#include "app/PrintableText.h"
 #include "app/RecordingFormat.h"
 #include "app/SessionLoop.h"
 #include "app/SessionOptions.h"
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
     SessionOptions options;
     std::string error;
     if (!takeSessionOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "joint6dof: %s (see joint6dof --help)\n", error.c_str());
+        std::fprintf(stderr, "joint6dof: %s (see joint6dof --help)\n",
+                     printableText(error).c_str());
         return 1;
     }
     Recording recording;
@@ -33,11 +35,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "joint6dof: %s\n", error.c_str());
             return 1;
         }
+        const std::string file = printableText(recording.file);
         if (recording.cutOffLine != 0)
             std::fprintf(stderr,
                          "joint6dof: %s:%d: the recording stops inside this line; the lines "
                          "before it are replayed\n",
-                         options.replayPath.c_str(), recording.cutOffLine);
+                         file.c_str(), recording.cutOffLine);
+        else if (!recording.complete())
+            std::fprintf(stderr,
+                         "joint6dof: %s:%d: the recording has no end record, it stops after "
+                         "this line; every line is replayed\n",
+                         file.c_str(), recording.lastLine());
     }
 
     RagdollStage stage;

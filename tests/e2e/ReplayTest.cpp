@@ -5,10 +5,16 @@
 // any window opens; and a program that cannot open its window leaves the recording's file alone.
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -213,71 +219,340 @@ TEST(Replay, AfterTheRecordingTheProgramGoesOnLive) {
     EXPECT_EQ(replay.waitForExit(), 0);
 }
 
-struct BadRecording {
+// A short session of the real program: a spawn, then 'q'.
+// With `until`, the session goes on until its standard error says that instead of dumping.
+std::string recordShortSession(const std::string& recording, std::vector<std::string> launcher = {},
+                               const std::string& until = "") {
+    ProgramUnderTest::Options options = recordingInto(recording);
+    options.launcher = std::move(launcher);
+    options.ignoreFileSizeSignal = true;
+    ProgramUnderTest program(options);
+    program.waitForWindow();
+    program.key("e");
+    if (until.empty())
+        program.dump();
+    while (!until.empty() && program.stderrText().find(until) == std::string::npos &&
+           program.running())
+        ProgramUnderTest::pause(0.05);
+    program.key("q");
+    EXPECT_EQ(program.waitForExit(), 0) << program.stderrText();
+    return readFile(recording);
+}
+
+// The text with its line `number` (from 1) replaced by `replacement` (a line or lines, each with
+// its newline; "" takes the line out).
+std::string withLine(const std::string& text, int number, const std::string& replacement) {
+    size_t start = 0;
+    for (int line = 1; line < number; ++line)
+        start = text.find('\n', start) + 1;
+    const size_t end = text.find('\n', start) + 1;
+    return text.substr(0, start) + replacement + text.substr(end);
+}
+
+// The number of the first line that starts with `start`.
+int lineStarting(const std::string& text, const std::string& start) {
+    const size_t at = text.find("\n" + start);
+    EXPECT_NE(at, std::string::npos) << start;
+    return int(std::count(text.begin(), text.begin() + long(at) + 1, '\n')) + 1;
+}
+
+struct HostileRecording {
     const char* what;
     std::string text;
-    const char* said;  // what standard error says, after the file name
+    std::string said;  // all of standard error after "joint6dof: FILE"
+    std::string file = "bad.txt";
 };
 
-TEST(Replay, BadRecordingsAreRefusedBeforeAnyWindowWithTheirFileAndLine) {
+// Every recording here is refused before any window opens (nothing is printed to standard
+// output: the world was not built), exit status 1, with its file, its line and what was expected
+// there, the file's own bytes escaped; or it replays.
+TEST(Replay, HostileRecordingsAreRefusedBeforeAnyWindowWithTheirLocatedMessage) {
     TemporaryFolder folder;
-    const std::string recording = folder.path() + "/session.txt";
-    {
-        ProgramUnderTest program(recordingInto(recording));
-        program.waitForWindow();
-        program.key("e");
-        program.key("q");
-        ASSERT_EQ(program.waitForExit(), 0);
-    }
-    const std::string good = readFile(recording);
+    const std::string good = recordShortSession(folder.path() + "/session.txt");
     const size_t line2 = good.find('\n') + 1;
     const size_t line3 = good.find('\n', line2) + 1;
+    const std::string build = good.substr(line2, line3 - line2 - 1);
     const size_t line4 = good.find('\n', line3) + 1;
-    const size_t line5 = good.find('\n', line4) + 1;
-    const std::string build = good.substr(line2, line3 - line2);
+    const std::string physics = good.substr(line3, line4 - line3 - 1);
     std::string otherBuild = build;
-    otherBuild[otherBuild.size() - 2] = otherBuild[otherBuild.size() - 2] == '0' ? '1' : '0';
+    otherBuild.back() = otherBuild.back() == '0' ? '1' : '0';
+    const int lines = int(std::count(good.begin(), good.end(), '\n'));
+    const int reshape = lineStarting(good, "reshape ");
+    // The first frame's check and step, lines 4 and 5.
+    const std::string check0 = good.substr(line4, good.find('\n', line4) + 1 - line4);
+    ASSERT_EQ(check0.rfind("check 0 ", 0), 0u) << good;
+    const std::string afterEnd =
+        ":" + std::to_string(lines + 1) + ": expected nothing after the end record\n";
+    const std::string records =
+        "a record: step, draw, key, keyup, special, specialup, mouse, motion, passive, reshape, "
+        "check, close or end";
 
-    const BadRecording cases[] = {
-        {"not a recording", "hello\n", ":1: expected the first line"},
-        {"another build", good.substr(0, line2) + otherBuild + good.substr(line3),
-         ":2: expected a recording of this build"},
-        {"another physics library",
-         good.substr(0, line3) + "physics bullet 289 double\n" + good.substr(line4),
-         ":3: expected a recording made with"},
-        {"a malformed record", good.substr(0, line4) + "step 0 fast\n" + good.substr(line5),
-         ":4: expected whole microseconds"},
-        {"a record out of its frame",
-         good.substr(0, line4) + "key 7 101 0 0 0\n" + good.substr(line4),
-         ":4: expected the frame 0"},
-        {"an unknown record", good.substr(0, line5) + "jump 1\n" + good.substr(line5),
-         ":5: expected a record"},
-        {"a header cut off", good.substr(0, line2 + 5), ":2: expected the whole header"},
+    const HostileRecording cases[] = {
+        {"not a recording", "hello\n",
+         ":1: expected the first line \"joint6dof-recording 1\" (this is not a joint6dof "
+         "recording)\n"},
+        {"another build", withLine(good, 2, otherBuild + "\n"),
+         ":2: expected a recording of this build \"" + build + "\", found \"" + otherBuild +
+             "\"\n"},
+        {"another physics library", withLine(good, 3, "physics bullet 289 double\n"),
+         ":3: expected a recording made with \"" + physics +
+             "\", found \"physics bullet 289 double\"\n"},
+        {"control bytes in a field: a title change, a screen clear, invalid UTF-8",
+         withLine(good, 3, "physics \x1b]0;owned\x07\x1b[2J\xff\n"),
+         ":3: expected a recording made with \"" + physics +
+             "\", found \"physics \\x1b]0;owned\\x07\\x1b[2J\\xff\"\n"},
+        {"control bytes in the file's name", "hello\n",
+         ":1: expected the first line \"joint6dof-recording 1\" (this is not a joint6dof "
+         "recording)\n",
+         "bad\x1b[2J\x1b]0;owned\x07.txt"},
+        {"a malformed record", withLine(good, 4, "step 0 fast\n"),
+         ":4: expected whole microseconds 0..4294967295\n"},
+        {"a record out of its frame", withLine(good, 4, "key 7 101 0 0 0\n" + check0),
+         ":4: expected the frame 0 (the steps recorded before this line)\n"},
+        {"an unknown record", withLine(good, 5, "jump 0\n"), ":5: expected " + records + "\n"},
+        {"a header cut off", good.substr(0, line2 + 5),
+         ":2: expected the whole header (the file ends inside it)\n"},
+        {"an opening size no window can have", withLine(good, reshape, "reshape 1 65535 65535\n"),
+         ":" + std::to_string(reshape) + ": expected a width 1..16384\n"},
+        {"a size of no pixels", withLine(good, reshape, "reshape 1 0 0\n"),
+         ":" + std::to_string(reshape) + ": expected a width 1..16384\n"},
+        {"a size one pixel too high", withLine(good, reshape, "reshape 1 640 16385\n"),
+         ":" + std::to_string(reshape) + ": expected a height 1..16384\n"},
+        {"an input between a check and its step", withLine(good, 4, check0 + "key 0 101 0 0 0\n"),
+         ":5: expected the step of frame 0 right after its check\n"},
+        {"a step without its check", withLine(good, 4, ""),
+         ":4: expected the check of frame 0 right before its step\n"},
+        {"a line after the end record", good + "draw 9\n", afterEnd},
+        {"text after the end record, no newline", good + "draw 9", afterEnd},
+        {"binary bytes after the end record, no newline",
+         good + "\x7f"
+                "ELF\x02\x01\x01",
+         afterEnd},
+        {"a stream of zeros", "",
+         ":1: expected the first line \"joint6dof-recording 1\" (this is not a joint6dof "
+         "recording)\n",
+         "/dev/zero"},
+        {"a 2 GB file of zeros after its header", good.substr(0, good.find("\ncheck ") + 1),
+         ":4: expected a line of at most 200 characters\n", "huge.txt"},
     };
-    for (const BadRecording& bad : cases) {
+    for (const HostileRecording& bad : cases) {
         SCOPED_TRACE(bad.what);
-        const std::string file = folder.path() + "/bad.txt";
-        writeFile(file, bad.text);
+        const std::string file =
+            bad.file.front() == '/' ? bad.file : folder.path() + "/" + bad.file;
+        if (bad.file.front() != '/')
+            writeFile(file, bad.text);
+        if (bad.file == "huge.txt") {
+            ASSERT_EQ(::truncate(file.c_str(), 2000000000), 0);  // sparse
+        }
         ProgramUnderTest replay(replayOptions(file, true));
         EXPECT_EQ(replay.waitForExit(), 1);
-        EXPECT_NE(replay.stderrText().find(file + bad.said), std::string::npos)
-            << replay.stderrText();
+        // The file's name as a message shows it: ESC and BEL escaped.
+        std::string shownFile;
+        for (char c : file)
+            shownFile += c == '\x1b' ? "\\x1b" : c == '\x07' ? "\\x07" : std::string(1, c);
+        EXPECT_EQ(replay.stderrText(), "joint6dof: " + shownFile + bad.said);
         EXPECT_EQ(replay.stdoutText(), "") << "the world was built";
     }
     ProgramUnderTest missing(replayOptions(folder.path() + "/none.txt", true));
     EXPECT_EQ(missing.waitForExit(), 1);
-    EXPECT_NE(missing.stderrText().find("none.txt: No such file"), std::string::npos);
+    EXPECT_EQ(missing.stderrText(),
+              "joint6dof: " + folder.path() + "/none.txt: No such file or directory\n");
 
-    // Cut inside its last line, a recording replays all lines before and says where it stopped.
-    const size_t lastLine = good.rfind('\n', good.size() - 2) + 1;
-    const int lines = int(std::count(good.begin(), good.end(), '\n'));
-    writeFile(recording, good.substr(0, lastLine + 5));
-    ProgramUnderTest cut(replayOptions(recording, false));
-    EXPECT_EQ(cut.waitForExit(60), 0) << cut.stderrText();
-    EXPECT_NE(cut.stderrText().find("session.txt:" + std::to_string(lines) +
-                                    ": the recording stops inside this line"),
+    // With CRLF line ends, the same recording replays, checksum for checksum.
+    std::string crlf;
+    for (char c : good)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    writeFile(folder.path() + "/crlf.txt", crlf);
+    ProgramUnderTest replayed(replayOptions(folder.path() + "/crlf.txt", true));
+    EXPECT_EQ(replayed.waitForExit(60), 0) << replayed.stderrText();
+    EXPECT_NE(replayed.stderrText().find(
+                  "crlf.txt: " + std::to_string(stepsRecorded(folder.path() + "/session.txt")) +
+                  " frames replayed, "),
               std::string::npos)
-        << cut.stderrText();
+        << replayed.stderrText();
+}
+
+// The real program without a window, with its exit status and its peak memory.
+struct ChildRun {
+    int status = -1;
+    long maxResidentKiB = 0;
+    std::string stderrText;
+};
+
+ChildRun runWithoutWindow(const std::vector<std::string>& arguments, int input = -1) {
+    TemporaryFolder folder;
+    const std::string errors = folder.path() + "/stderr.txt";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::unsetenv("DISPLAY");
+        const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(err, 2);
+        if (input >= 0)
+            ::dup2(input, 0);
+        std::vector<std::string> words = {JOINT6DOF_BINARY};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    if (input >= 0)
+        ::close(input);
+    ChildRun run;
+    int status = 0;
+    struct rusage usage {};
+    if (::wait4(child, &status, 0, &usage) == child && WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
+    run.maxResidentKiB = usage.ru_maxrss;
+    run.stderrText = readFile(errors);
+    return run;
+}
+
+// A stream or a file far larger than any recording is refused at its first line, having read
+// little of it and with little memory: it is read line by line, not whole.
+TEST(Replay, StreamsAndHugeFilesAreRefusedAtTheirFirstLineWithLittleMemory) {
+    // The baseline: the program refusing a file of one line.
+    TemporaryFolder folder;
+    writeFile(folder.path() + "/hello.txt", "hello\n");
+    const ChildRun small =
+        runWithoutWindow({"--replay", folder.path() + "/hello.txt", "--no-window"});
+    ASSERT_EQ(small.status, 1) << small.stderrText;
+    const std::string huge = folder.path() + "/huge.txt";
+    writeFile(huge, "hello");
+    ASSERT_EQ(::truncate(huge.c_str(), 2000000000), 0);  // sparse
+    for (const std::string& file : {std::string("/dev/zero"), std::string("/dev/urandom"), huge}) {
+        SCOPED_TRACE(file);
+        const ChildRun run = runWithoutWindow({"--replay", file, "--no-window", "--check"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.stderrText.rfind("joint6dof: " + file + ":1: expected the first line", 0), 0u)
+            << run.stderrText;
+        // Read whole, the file alone would take 1 GiB.
+        EXPECT_LT(run.maxResidentKiB, small.maxResidentKiB + 32 * 1024)
+            << "baseline " << small.maxResidentKiB << " KiB";
+    }
+
+    // How much of a stream is read before the refusal: zeros written into a pipe until the
+    // program has ended and closed it.
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    void (*previous)(int) = std::signal(SIGPIPE, SIG_IGN);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        ::close(pipe[0]);
+        static const char zeros[65536] = {};
+        long long written = 0;
+        ssize_t n;
+        // Stops at 2 GiB in any case, which the program, reading up to 1 GiB, never takes.
+        while (written < (2ll << 30) && (n = ::write(pipe[1], zeros, sizeof zeros)) > 0)
+            written += n;
+        const std::string count = std::to_string(written);
+        std::FILE* out = std::fopen("written.txt", "w");
+        std::fputs(count.c_str(), out);
+        std::fclose(out);
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    const ChildRun run = runWithoutWindow({"--replay", "/dev/stdin", "--no-window"}, pipe[0]);
+    ::waitpid(writer, nullptr, 0);
+    std::signal(SIGPIPE, previous);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.stderrText.rfind("joint6dof: /dev/stdin:1: expected the first line", 0), 0u)
+        << run.stderrText;
+    // The pipe's buffer and one read's: the first line is refused once it is too long.
+    EXPECT_LT(std::stoll(readFile("written.txt")), 1ll << 20);
+}
+
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// What a replay of a recording cut off says, first and last (after "joint6dof: FILE"), from where
+// its text ends.
+std::pair<std::string, std::string> cutOffSaid(const std::string& text) {
+    const int lines = int(std::count(text.begin(), text.end(), '\n'));
+    if (text.back() == '\n')
+        return {":" + std::to_string(lines) +
+                    ": the recording has no end record, it stops after this line; every line is "
+                    "replayed",
+                "; the recording has no end record, it stops after line " + std::to_string(lines)};
+    return {":" + std::to_string(lines + 1) +
+                ": the recording stops inside this line; the lines before it are replayed",
+            "; the recording stops inside line " + std::to_string(lines + 1) +
+                ", which was not played"};
+}
+
+// The exit status of a replay, in a window and without one: with --check 0 for a whole
+// recording that agrees, 1 for a difference, 2 for one that agrees as far as it goes but was cut
+// off (by a full disk, its end taken out, its header alone), with where it stops said; without
+// --check 0. Each result is said once.
+TEST(Replay, TheExitStatusTellsAWholeRecordingFromADifferentAndACutOffOne) {
+    TemporaryFolder folder;
+    const std::string good = recordShortSession(folder.path() + "/session.txt");
+    // Recorded onto a disk that is full after 600 bytes.
+    const std::string full =
+        recordShortSession(folder.path() + "/full.txt", {"prlimit", "--fsize=600"}, "cannot write");
+    ASSERT_EQ(full.size(), 600u);
+    std::string differs = good;
+    const size_t check0 = good.find('\n', good.find("\ncheck 0 ") + 1) - 1;
+    differs[check0] = differs[check0] == '0' ? '1' : '0';
+    const std::string header = good.substr(0, good.find("\ncheck ") + 1);
+    const std::string withoutEnd = good.substr(0, good.rfind("end "));
+    struct Case {
+        const char* what;
+        std::string text;
+        int status;          // with --check
+        std::string said;    // in the last line of standard error, once
+        std::string before;  // a line said before it ("joint6dof: FILE" and this), or ""
+    };
+    const Case cases[] = {
+        {"whole", good, 0,
+         ": " + std::to_string(stepsRecorded(folder.path() + "/session.txt")) +
+             " frames replayed, ",
+         ""},
+        {"differing", differs, 1,
+         ":" + std::to_string(lineStarting(good, "check 0 ")) +
+             ": frame 0: the world differs from the recording (",
+         ""},
+        {"its end taken out", withoutEnd, 2, cutOffSaid(withoutEnd).second,
+         cutOffSaid(withoutEnd).first},
+        {"its header alone", header, 2,
+         ": 0 frames replayed, 0 checksums agree; the recording has no end record, it stops "
+         "after line 3",
+         cutOffSaid(header).first},
+        {"a full disk", full, 2, cutOffSaid(full).second, cutOffSaid(full).first},
+    };
+    const std::string file = folder.path() + "/replayed.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(file, c.text);
+        for (const bool window : {false, true}) {
+            for (const bool check : {true, false}) {
+                // Unchecked in a window, the replay goes on live.
+                if (window && !check)
+                    continue;
+                SCOPED_TRACE(std::string(window ? "in a window" : "no window") +
+                             (check ? ", --check" : ""));
+                ProgramUnderTest replay(replayOptions(
+                    file, window,
+                    check ? std::vector<std::string>{"--check"} : std::vector<std::string>{}));
+                EXPECT_EQ(replay.waitForExit(120), check ? c.status : 0);
+                const std::string said = replay.stderrText();
+                const std::string lastLine = said.substr(said.rfind('\n', said.size() - 2) + 1);
+                EXPECT_EQ(lastLine.rfind("joint6dof: " + file, 0), 0u) << said;
+                EXPECT_NE(lastLine.find(c.said), std::string::npos) << said;
+                EXPECT_EQ(occurrences(said, c.said), 1u) << said;
+                if (!c.before.empty()) {
+                    EXPECT_EQ(occurrences(said, "joint6dof: " + file + c.before + "\n"), 1u)
+                        << said;
+                }
+            }
+        }
+    }
 }
 
 TEST(Replay, AFailedWriteIsSaidOnceAndTheProgramGoesOn) {

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 
 #include "app/RecordingFormat.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -14,6 +18,19 @@ using Kind = InputEvent::Kind;
 
 std::string withHeader(const std::string& records) {
     return recording_format::header() + records;
+}
+
+const std::string kCheck0 = "check 0 0123456789abcdef\n";
+
+// The step lines of frames [first, last), each after its check where one is due.
+std::string steps(int first, int last) {
+    std::string text;
+    for (int frame = first; frame < last; ++frame) {
+        if (frame % kChecksumEveryFrames == 0)
+            text += "check " + std::to_string(frame) + " 0123456789abcdef\n";
+        text += "step " + std::to_string(frame) + " 16666\n";
+    }
+    return text;
 }
 
 // The error of a text that must be refused ("" when it is read).
@@ -100,6 +117,22 @@ TEST(RecordingFormat, AnotherProgramBuildOrPhysicsLibraryIsRefusedAtItsHeaderLin
                          0),
               0u)
         << refusal(otherPhysics);
+    // What was found is shown with its control bytes and invalid UTF-8 escaped, never raw.
+    const std::string titled =
+        header.substr(0, line2) + "program \x1b]0;owned\x07\x1b[2J\xff\n" + header.substr(line3);
+    EXPECT_EQ(refusal(titled).substr(refusal(titled).find(", found")),
+              ", found \"program \\x1b]0;owned\\x07\\x1b[2J\\xff\"");
+    Recording unused;
+    std::string error;
+    EXPECT_FALSE(recording_format::parse("x\n", "a\x1b[2J.txt", unused, error));
+    EXPECT_EQ(error.rfind("a\\x1b[2J.txt:1: expected", 0), 0u) << error;
+    // A first line longer than any header line is refused as one that is not a recording.
+    EXPECT_EQ(refusal(std::string(100000, '\0')),
+              "s.txt:1: expected the first line \"joint6dof-recording 1\" (this is not a "
+              "joint6dof recording)");
+    EXPECT_EQ(refusal(header.substr(0, line2) + std::string(300, 'x'))
+                  .rfind("s.txt:2: expected a recording of this build", 0),
+              0u);
     EXPECT_EQ(refusal(header.substr(0, line2)), "s.txt:2: expected the rest of the header");
     EXPECT_EQ(refusal(header.substr(0, line3 + 4)),
               "s.txt:3: expected the whole header (the file ends inside it)");
@@ -126,8 +159,8 @@ TEST(RecordingFormat, MalformedLinesAreRefusedWithTheirLineAndWhatWasExpected) {
         {"step 0 1e4\n", "4: expected whole microseconds 0..4294967295"},
         {"step 0 +5\n", "4: expected whole microseconds 0..4294967295"},
         {"step 1 16666\n", "4: expected the frame 0 (the steps recorded before this line)"},
-        {"step 0 16666\nkey 0 97 0 0 0\n",
-         "5: expected the frame 1 (the steps recorded before this line)"},
+        {kCheck0 + "step 0 16666\nkey 0 97 0 0 0\n",
+         "6: expected the frame 1 (the steps recorded before this line)"},
         {"key 0 256 0 0 0\n", "4: expected a key code 0..255"},
         {"key 0 97 0 0 8\n", "4: expected modifiers 0..7 (1 SHIFT, 2 CTRL, 4 ALT)"},
         {"key 0 97 0 0\n", "4: expected 5 fields after \"key\", one space apart"},
@@ -135,20 +168,62 @@ TEST(RecordingFormat, MalformedLinesAreRefusedWithTheirLineAndWhatWasExpected) {
         {"mouse 0 32 0 5 5 0\n", "4: expected a button 0..31"},
         {"motion 0 1000001 0\n", "4: expected an x"},
         {"passive 0 0 -99999999999999999999\n", "4: expected a y"},
-        {"reshape 0 -1 480\n", "4: expected a width 0..65535"},
-        {"reshape 0 640 65536\n", "4: expected a height 0..65535"},
+        // A window of 65535 x 65535 crashes the GL driver, one of no pixels is an X error.
+        {"reshape 0 -1 480\n", "4: expected a width 1..16384"},
+        {"reshape 0 0 0\n", "4: expected a width 1..16384"},
+        {"reshape 0 65535 65535\n", "4: expected a width 1..16384"},
+        {"reshape 0 16385 480\n", "4: expected a width 1..16384"},
+        {"reshape 0 640 0\n", "4: expected a height 1..16384"},
+        {"reshape 0 640 16385\n", "4: expected a height 1..16384"},
+        {kCheck0 + "step 0 1\nreshape 1 16384 1\nreshape 1 1 16384\nreshape 1 1 16385\n",
+         "8: expected a height 1..16384"},
         {"special 0 65536 0 0 0\n", "4: expected a special key code 0..65535"},
         {"check 0 0123\n", "4: expected a checksum of 16 hex digits 0-9a-f"},
         {"check 0 0123456789ABCDEF\n", "4: expected a checksum of 16 hex digits 0-9a-f"},
-        {"step 0 1\ncheck 1 0123456789abcdef\n",
-         "5: expected a check only at a frame that is a multiple of 60, once, before its step"},
+        {kCheck0 + "step 0 1\ncheck 1 0123456789abcdef\n",
+         "6: expected a check only at a frame that is a multiple of 60, once, before its step"},
         {"check 0 0123456789abcdef\ncheck 0 0123456789abcdef\n",
          "5: expected a check only at a frame that is a multiple of 60, once, before its step"},
+        // The order of the records: a check right before the step of its frame, nothing between.
+        {"step 0 16666\n", "4: expected the check of frame 0 right before its step"},
+        {kCheck0 + "key 0 97 0 0 0\nstep 0 16666\n",
+         "5: expected the step of frame 0 right after its check"},
+        {kCheck0 + "draw 0\n", "5: expected the step of frame 0 right after its check"},
+        {kCheck0 + "end 0 0123456789abcdef\n",
+         "5: expected the step of frame 0 right after its check"},
+        {steps(0, 60) + "step 60 16666\n",
+         "65: expected the check of frame 60 right before its step"},
+        // Anything after the end record, a line or a last line without its newline, text or not.
         {"end 0 0123456789abcdef\ndraw 0\n", "5: expected nothing after the end record"},
+        {"end 0 0123456789abcdef\njunk\n", "5: expected nothing after the end record"},
+        {"end 0 0123456789abcdef\njunk", "5: expected nothing after the end record"},
+        {"end 0 0123456789abcdef\ndraw 0", "5: expected nothing after the end record"},
+        {std::string("end 0 0123456789abcdef\n\0\x01\xff\x1b[2J", 30),
+         "5: expected nothing after the end record"},
+        {"end 0 0123456789abcdef\n" + std::string(5000, '\0'),
+         "5: expected nothing after the end record"},
+        {"end 0 0123456789abcdef\n\n", "5: expected nothing after the end record"},
+        // A last line cut off that no record begins with.
+        {kCheck0 + std::string("step 0 1\n\0\0\0", 12),
+         "6: expected a record: step, draw, key, keyup, special, specialup, mouse, motion, "
+         "passive, reshape, check, close or end"},
+        {kCheck0 + "step 0 1\nhop",
+         "6: expected a record: step, draw, key, keyup, special, specialup, mouse, motion, "
+         "passive, reshape, check, close or end"},
+        {kCheck0 + "step 0 1\ndraw 1\x1b",
+         "6: expected the frame 1 (the steps recorded before this line)"},
         {"draw 0 1\n", "4: expected 1 fields after \"draw\", one space apart"},
-        {std::string("step 0 16666\nkey 1 97 0 0 0\0\n", 29),
-         "5: expected modifiers 0..7 (1 SHIFT, 2 CTRL, 4 ALT)"},
+        {kCheck0 + std::string("step 0 16666\nkey 1 97 0 0 0\0\n", 29),
+         "6: expected modifiers 0..7 (1 SHIFT, 2 CTRL, 4 ALT)"},
+        {"key 0 97\x1b]0;title\x07 0 0 0\n", "4: expected a key code 0..255"},
         {"step 0 " + std::string(300, '1') + "\n", "4: expected a line of at most 200 characters"},
+        // Refused as soon as it is that long, newline or not.
+        {"draw 0 " + std::string(194, '1') + "\n", "4: expected a line of at most 200 characters"},
+        {"draw 0 " + std::string(100000, '1'), "4: expected a line of at most 200 characters"},
+        {"draw 0 " + std::string(193, '1') + "\r\n",
+         "4: expected 1 fields after \"draw\", one space apart"},
+        // A CR is a line end only before its LF.
+        {"draw 0\rdraw 0\n", "4: expected 1 fields after \"draw\", one space apart"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.records);
@@ -159,15 +234,86 @@ TEST(RecordingFormat, MalformedLinesAreRefusedWithTheirLineAndWhatWasExpected) {
 TEST(RecordingFormat, ALastLineCutOffIsLeftOutAndItsNumberKept) {
     Recording read;
     std::string error;
-    ASSERT_TRUE(recording_format::parse(withHeader("step 0 16666\nkey 1 97 0 0 0\nstep 1 16"),
-                                        "s.txt", read, error))
+    ASSERT_TRUE(recording_format::parse(
+        withHeader(kCheck0 + "step 0 16666\nkey 1 97 0 0 0\nstep 1 16"), "s.txt", read, error))
         << error;
-    EXPECT_EQ(read.lines.size(), 2u);
+    EXPECT_EQ(read.lines.size(), 3u);
     EXPECT_EQ(read.steps(), 1);
+    EXPECT_EQ(read.cutOffLine, 7);
+    EXPECT_FALSE(read.complete());
+    // Even a cut-off line that would be malformed, when a record can begin so: it was never whole.
+    ASSERT_TRUE(
+        recording_format::parse(withHeader(kCheck0 + "step 0 16666\nste"), "s.txt", read, error));
     EXPECT_EQ(read.cutOffLine, 6);
-    // Even a cut-off line that would be malformed: it was never whole.
-    ASSERT_TRUE(recording_format::parse(withHeader("step 0 16666\nste"), "s.txt", read, error));
-    EXPECT_EQ(read.cutOffLine, 5);
+    ASSERT_TRUE(recording_format::parse(withHeader(kCheck0 + "step 0 16666\nkey 1 97 -"), "s.txt",
+                                        read, error));
+    EXPECT_EQ(read.cutOffLine, 6);
+    // Cut at a line's end, a recording has no end record; its last line is its last whole one.
+    ASSERT_TRUE(recording_format::parse(withHeader(kCheck0), "s.txt", read, error));
+    EXPECT_EQ(read.cutOffLine, 0);
+    EXPECT_FALSE(read.complete());
+    EXPECT_EQ(read.lastLine(), 4);
+    ASSERT_TRUE(recording_format::parse(withHeader(""), "s.txt", read, error));
+    EXPECT_FALSE(read.complete());
+    EXPECT_EQ(read.lastLine(), 3);
+    ASSERT_TRUE(recording_format::parse(withHeader(kCheck0 + "step 0 1\nend 1 0123456789abcdef\n"),
+                                        "s.txt", read, error));
+    EXPECT_TRUE(read.complete());
+}
+
+// A file with CRLF line ends reads as the same file with LF ones, cut off or whole.
+TEST(RecordingFormat, CrlfLineEndsReadAsLf) {
+    const std::string text =
+        withHeader(kCheck0 + "step 0 16666\nreshape 1 640 480\nkey 1 97 3 4 1\n" + "step 1 5\n" +
+                   "end 2 0123456789abcdef\n");
+    std::string crlf;
+    for (char c : text)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (size_t cut : {crlf.size(), crlf.size() - 1, crlf.size() - 2, crlf.size() - 12}) {
+        SCOPED_TRACE(cut);
+        Recording lf, read;
+        std::string error;
+        const std::string part = crlf.substr(0, cut);
+        std::string same;
+        for (size_t i = 0; i < part.size(); ++i) {
+            if (!(part[i] == '\r' && (i + 1 == part.size() || part[i + 1] == '\n')))
+                same += part[i];
+        }
+        ASSERT_TRUE(recording_format::parse(same, "s.txt", lf, error)) << error;
+        ASSERT_TRUE(recording_format::parse(part, "s.txt", read, error)) << error;
+        ASSERT_EQ(read.lines.size(), lf.lines.size());
+        for (size_t i = 0; i < lf.lines.size(); ++i)
+            EXPECT_EQ(recording_format::formatLine(read.lines[i]),
+                      recording_format::formatLine(lf.lines[i]));
+        EXPECT_EQ(read.lineNumbers, lf.lineNumbers);
+        EXPECT_EQ(read.cutOffLine, lf.cutOffLine);
+        EXPECT_EQ(read.complete(), lf.complete());
+    }
+}
+
+// A stream, or a file far larger than any recording, is read line by line: it is refused at its
+// first line that cannot be a recording's, and the file size limit is never reached.
+TEST(RecordingFormat, StreamsAndHugeFilesAreRefusedAtTheirFirstLine) {
+    Recording read;
+    std::string error;
+    EXPECT_FALSE(recording_format::load("/dev/zero", read, error));
+    EXPECT_EQ(error,
+              "/dev/zero:1: expected the first line \"joint6dof-recording 1\" (this is not a "
+              "joint6dof recording)");
+    EXPECT_FALSE(recording_format::load("/dev/urandom", read, error));
+    EXPECT_EQ(error.rfind("/dev/urandom:1: expected the first line", 0), 0u) << error;
+
+    TemporaryFolder folder;
+    const std::string huge = folder.path() + "/huge.txt";
+    const std::string header = recording_format::header();
+    std::FILE* out = std::fopen(huge.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(header.data(), 1, header.size(), out);
+    std::fclose(out);
+    // 2 GB, sparse: the header and then zeros.
+    ASSERT_EQ(::truncate(huge.c_str(), 2000000000), 0);
+    EXPECT_FALSE(recording_format::load(huge, read, error));
+    EXPECT_EQ(error, huge + ":4: expected a line of at most 200 characters");
 }
 
 }  // namespace

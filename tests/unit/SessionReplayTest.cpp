@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -216,6 +217,154 @@ TEST(SessionReplay, SlowMotionReplaysAsItsKeyAndTheRecordedMicrosecondsStayUnsca
     EXPECT_EQ(status, 1) << said;
     EXPECT_NE(said.find(": frame 60: the world differs from the recording"), std::string::npos)
         << said;
+}
+
+// How a replay ends: what it says on standard error and its status, checked or not.
+struct Ending {
+    int status = -1;
+    std::string said;
+};
+
+Ending replayEnding(const std::string& text, bool check, const std::string& file = "s.txt") {
+    Recording recording;
+    std::string error;
+    if (!recording_format::parse(text, file, recording, error))
+        return {-1, error};
+    SceneUnderTest scene;
+    SessionReplay played(std::move(recording), scene.stage);
+    testing::internal::CaptureStderr();
+    Ending ending;
+    ending.status = replayWithoutWindow(scene.stage, played, check);
+    ending.said = testing::internal::GetCapturedStderr();
+    return ending;
+}
+
+// Checked, a replay ends with 0 for a whole recording that agrees, 1 for a difference and 2 for
+// one that agrees as far as it goes but was cut off; unchecked with 0. Either way its result is
+// said once, on one line, and a cut-off one says where it stops.
+TEST_F(SessionReplay_, ItsStatusTellsAWholeRecordingFromADifferentAndACutOffOne) {
+    // The header, the window's first size, then the first check.
+    size_t line4 = 0;
+    for (int line = 1; line < 4; ++line)
+        line4 = text.find('\n', line4) + 1;
+    const size_t line5 = text.find('\n', line4) + 1;
+    const size_t line6 = text.find('\n', line5) + 1;
+    ASSERT_EQ(text.compare(line4, 18, "reshape 0 640 480\n"), 0) << text;
+    const std::string header = text.substr(0, line4);
+    const std::string check0 = text.substr(line4, line6 - line4);
+    std::string otherCheck0 = check0;
+    otherCheck0[otherCheck0.size() - 2] = otherCheck0[otherCheck0.size() - 2] == '0' ? '1' : '0';
+    const size_t end = text.rfind("end ");
+    // 's' steps inside its handler: cut right after it, the recording has no step for it.
+    const std::string stepKey = "\nkey 150 115 0 0 0\n";
+    ASSERT_NE(text.find(stepKey), std::string::npos);
+    const std::string cutAfterStepKey = text.substr(0, text.find(stepKey) + stepKey.size());
+    struct Case {
+        const char* what;
+        std::string text;
+        int status;  // checked
+        std::string said;
+    };
+    const std::string differs = "s.txt:5: frame 0: the world differs from the recording (";
+    const Case cases[] = {
+        {"whole", text, 0, "s.txt: 212 frames replayed, 5 checksums agree\n"},
+        {"the header alone", header, 2,
+         "s.txt: 0 frames replayed, 0 checksums agree; the recording has no end record, it stops "
+         "after line 3\n"},
+        {"the first check alone", header + check0, 2,
+         "s.txt: 0 frames replayed, 1 checksum agrees; the recording has no end record, it stops "
+         "after line 5\n"},
+        {"the first check alone, and it differs", header + otherCheck0, 1, differs},
+        {"without its end record", text.substr(0, end), 2,
+         "s.txt: 212 frames replayed, 4 checksums agree; the recording has no end record, it "
+         "stops after line " +
+             std::to_string(std::count(text.begin(), text.end(), '\n') - 1) + "\n"},
+        {"differing", header + otherCheck0 + text.substr(line6), 1, differs},
+        {"cut right after a key that steps", cutAfterStepKey, 2,
+         "s.txt: 150 frames replayed, 3 checksums agree; the recording has no end record, it "
+         "stops after line " +
+             std::to_string(std::count(cutAfterStepKey.begin(), cutAfterStepKey.end(), '\n')) +
+             "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool check : {true, false}) {
+            SCOPED_TRACE(check ? "--check" : "unchecked");
+            const Ending ending = replayEnding(c.text, check);
+            EXPECT_EQ(ending.status, check ? c.status : 0);
+            EXPECT_EQ(ending.said.rfind("joint6dof: " + c.said, 0), 0u) << ending.said;
+            EXPECT_EQ(std::count(ending.said.begin(), ending.said.end(), '\n'), 1) << ending.said;
+        }
+    }
+}
+
+// A recording cut off anywhere in its last 200 bytes, as a kill while it is written leaves it,
+// and among them right after a check (written with its step, every 60 frames), replays every
+// whole line without a difference, says where it stopped, and ends checked with status 2.
+TEST(SessionReplay, ARecordingCutAtAnyOfItsLastBytesReplaysItsWholeLinesAndSaysWhereItStops) {
+    TemporaryFolder folder;
+    std::multimap<int, InputEvent> events = script();
+    // The 'q' later, so that the session ends a few steps after its check of frame 240.
+    for (auto it = events.begin(); it != events.end(); ++it) {
+        if (it->second.endsSession()) {
+            events.erase(it);
+            break;
+        }
+    }
+    events.insert({263, event(Kind::Key, {'q', 0, 0})});
+    recordScript(folder.path() + "/s.txt", events);
+    const std::string text = readText(folder.path() + "/s.txt");
+    const size_t lastCheck = text.rfind("\ncheck ");
+    ASSERT_GT(lastCheck + 200, text.size()) << text.substr(text.size() - 200);
+    ASSERT_EQ(text.compare(lastCheck, 11, "\ncheck 240 "), 0);
+
+    for (size_t cut = text.size() - 200; cut < text.size(); ++cut) {
+        const std::string part = text.substr(0, cut);
+        SCOPED_TRACE("cut after \"" + part.substr(part.rfind('\n', part.size() - 2) + 1) + "\"");
+        const std::string whole = part.substr(0, part.rfind('\n') + 1);
+        auto count = [&](const std::string& what) {
+            long long n = 0;
+            for (size_t at = whole.find(what); at != std::string::npos;
+                 at = whole.find(what, at + 1))
+                ++n;
+            return n;
+        };
+        const long long lines = count("\n");
+        std::string said = "s.txt: " + std::to_string(count("\nstep ")) + " frames replayed, " +
+                           std::to_string(count("\ncheck ")) + " checksums agree; the recording ";
+        if (part.back() == '\n')
+            said += "has no end record, it stops after line " + std::to_string(lines);
+        else
+            said += "stops inside line " + std::to_string(lines + 1) + ", which was not played";
+        const Ending ending = replayEnding(part, true);
+        EXPECT_EQ(ending.status, 2);
+        EXPECT_EQ(ending.said, "joint6dof: " + said + "\n");
+    }
+}
+
+// A file's name from the command line is shown with its control bytes escaped in all that the
+// replay and the recorder say of it.
+TEST_F(SessionReplay_, WhatIsSaidOfAFileShowsItsNameEscaped) {
+    const std::string name = "a\x1b]0;owned\x07\x1b[2J.txt";
+    const std::string shown = "a\\x1b]0;owned\\x07\\x1b[2J.txt";
+    const std::string header = text.substr(0, text.find("\nreshape ") + 1);
+    EXPECT_EQ(replayEnding(header, true, name).said,
+              "joint6dof: " + shown +
+                  ": 0 frames replayed, 0 checksums agree; the recording has no end record, it "
+                  "stops after line 3\n");
+    std::string differs = text;
+    const size_t end = text.size() - 2;  // the end record's last digit
+    differs[end] = differs[end] == '0' ? '1' : '0';
+    EXPECT_EQ(replayEnding(differs, true, name).said.rfind("joint6dof: " + shown + ":", 0), 0u);
+
+    SceneUnderTest scene;
+    ScriptedClock clock;
+    SessionRecorder recorder(scene.stage, clock);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(recorder.open(folder.path() + "/none/" + name));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "joint6dof: cannot record to \"" + folder.path() + "/none/" + shown +
+                  "\": No such file or directory; the program goes on\n");
 }
 
 }  // namespace
