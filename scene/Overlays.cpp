@@ -13,6 +13,9 @@ namespace {
 constexpr int kMargin = 10;    // pixels from the window's left and bottom edge
 constexpr int kPanelGap = 20;  // baseline of a panel's last line to the next panel's first
 
+// The key help's only line when the window is too low for a page of it.
+constexpr const char* kTooLowNote = "keys: the window is too low for the help";
+
 int nextPage(int page, int count) {
     return page >= count ? 0 : page + 1;
 }
@@ -52,13 +55,15 @@ void Overlays::recordFrame(const DumpOutcome& lastDump) {
     }
 }
 
-const std::vector<std::vector<std::string>>& Overlays::helpPagesFor(int columns, int rows) {
+const std::vector<std::string>& Overlays::helpPageFor(int columns, int rows) {
     if (columns != helpColumns || rows != helpRows) {
         helpPages = keyHelpPages(columns, rows);
         helpColumns = columns;
         helpRows = rows;
     }
-    return helpPages;
+    helpPageCount = int(helpPages.size());
+    helpPage = std::min(helpPage, helpPageCount);
+    return helpPages[size_t(helpPage - 1)];
 }
 
 int Overlays::columnsFor(int width) {
@@ -81,11 +86,14 @@ std::vector<TextPanel> Overlays::panels(const RagdollStage& stage, int width, in
     int first = top;
     if (helpPage > 0) {
         const int rows = rowsBetween(first, bottom);
-        if (rows >= 2) {
-            const auto& pages = helpPagesFor(columns, rows);
-            helpPageCount = int(pages.size());
-            helpPage = std::min(helpPage, helpPageCount);
-            TextPanel help{kMargin, first, pages[size_t(helpPage - 1)]};
+        TextPanel help{kMargin, first, {}};
+        if (rows >= kKeyHelpMinRows) {
+            help.lines = helpPageFor(columns, rows);
+        } else if (rows >= 1) {
+            helpPage = helpPageCount = 1;
+            help.lines = {std::string(kTooLowNote).substr(0, size_t(columns))};
+        }
+        if (!help.lines.empty()) {
             first += kPanelLineStep * (int(help.lines.size()) - 1) + kPanelGap;
             shown.push_back(help);
         }

@@ -32,7 +32,8 @@ public:
     // The panels that are on, for a window of width x height: the key help and then the inspector
     // from the baseline `top` down (the stage passes the baseline that keeps their bands clear of
     // the profiler's last line), the status line at the bottom; what finds no room is left out.
-    // A page beyond the last one this size holds shows as the last one.
+    // A page beyond the last one this size holds shows as the last one. A window too low for a page
+    // of help shows one line saying so.
     std::vector<TextPanel> panels(const RagdollStage& stage, int width, int height, int top);
     // The characters a line of a window `width` wide holds, 10 pixels from either edge.
     static int columnsFor(int width);
@@ -49,8 +50,9 @@ public:
     int dumpsSeen = 0;
 
 private:
-    // The key help's pages for the size they were laid out at (they depend on nothing else).
-    const std::vector<std::vector<std::string>>& helpPagesFor(int columns, int rows);
+    // The key help's page shown at this size, the page and the page count brought into its
+    // range; the pages are laid out again only when the size changes (nothing else moves them).
+    const std::vector<std::string>& helpPageFor(int columns, int rows);
 
     btClock wallClock;
     std::vector<std::vector<std::string>> helpPages;
