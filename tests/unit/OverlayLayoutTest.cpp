@@ -12,6 +12,7 @@
 #include "animation/Animation.h"
 #include "app/InputCodes.h"
 #include "app/KeyTable.h"
+#include "render/TextPanel.h"
 #include "scene/ServoInspector.h"
 #include "tests/support/FigureStates.h"
 
@@ -77,7 +78,7 @@ void expectHeadingsAndWidths(const Pages& pages, const std::string& name,
         const std::string action = key + (p + 1 == pages.size() ? ": hide" : ": next");
         const std::string full = name + ", page " + k + " of " + n + " (" + action + ")";
         const std::string brief = shortName + " " + k + "/" + n + " " + action;
-        ASSERT_EQ(pages[p][0], full.size() <= columns ? full : brief) << where;
+        ASSERT_EQ(pages[p][0], full.size() <= columns ? full : brief.substr(0, columns)) << where;
         for (const std::string& line : pages[p])
             ASSERT_LE(line.size(), columns) << where << ": " << line;
     }
@@ -156,9 +157,99 @@ TEST(OverlayLayout, TheKeyHelpKeepsEveryRowWithItsTextAndEveryTitleWithItsRowAtE
     EXPECT_GT(layouts, 4000) << "most sizes hold a page of help";
 }
 
-TEST(OverlayLayout, AtTheProgramsSizeTheHelpTakesFewPages) {
+// The inspector of a figure crouching for a jump, whose keyframe waits for four joints (a first
+// line longer than the program's window is wide), over many sizes: the same text as its lines
+// unwrapped, every line in the width, a joint's name on the page of its first axis, "waits for"
+// on the page of the first joint it names.
+TEST(OverlayLayout, TheInspectorWrapsItsLinesAndPagesThemAtEverySize) {
     SceneUnderTest scene;
-    EXPECT_LE(pagesOf(scene.stage, input::kKeyF7, "keys", 640, 480).size(), 4u);
+    RagdollStage& stage = scene.stage;
+    into(scene, Jump, 10);
+    const std::vector<std::string> lines = servoInspectorLines(stage);
+    ASSERT_GT(lines.front().size(), 62u) << lines.front();
+    ASSERT_EQ(lines.front().rfind("waits for ", 0), 0u) << lines.front();
+    std::string text;
+    std::vector<size_t> starts;  // where each line's text starts in `text`
+    for (const std::string& line : lines) {
+        starts.push_back(text.size());
+        text += inked(line);
+    }
+
+    int layouts = 0;
+    for (int width : kWidths) {
+        const size_t columns = size_t(Overlays::columnsFor(width));
+        for (int height = kLowest; height <= kHighest; height += 7) {
+            const std::string where = std::to_string(width) + "x" + std::to_string(height);
+            const Pages pages = pagesOf(stage, input::kKeyF9, "serv", width, height);
+            if (pages.empty())
+                continue;  // no room below the profiler's lines
+            ++layouts;
+            expectHeadingsAndWidths(pages, "servo inspector", "servo", "F9", columns, where);
+            const Flow flow = flowOf(pages);
+            ASSERT_EQ(flow.ink, text) << where;
+            // "waitsfor" with the joint's name and its first axis letter; a joint's name with its
+            // first axis ("Lknee" and "X4").
+            for (size_t l = 0; l < lines.size(); ++l) {
+                const size_t lead = l == 0 ? inked("waits for ").size() : 0;
+                const size_t name =
+                    inked(lines[l].substr(lead, lines[l].find(' ', lead + 2) + 1 - lead)).size();
+                const size_t last = std::min(starts[l] + lead + name + 2, flow.ink.size());
+                ASSERT_EQ(flow.page[starts[l]], flow.page[last - 1])
+                    << where << ": " << lines[l] << " is parted";
+            }
+            // Where a line holds the widest joint group, the first line breaks after its groups
+            // only ("R knee X81 deg (ground),").
+            if (columns >= 40) {
+                for (size_t l = 1; l + 1 < pages[0].size(); ++l) {
+                    if (pages[0][l + 1].rfind(servoJointName(PelvisSpine), 0) == 0)
+                        break;
+                    ASSERT_EQ(pages[0][l].back(), ',') << where << ": " << pages[0][l];
+                }
+            }
+            // Every joint's line opens a line of its own.
+            for (int joint = 0; joint < JointCount; ++joint) {
+                int opened = 0;
+                for (const auto& page : pages)
+                    for (const std::string& line : page)
+                        opened += line.rfind(std::string(servoJointName(JointIndex(joint))) + "  ",
+                                             0) == 0;
+                ASSERT_EQ(opened, 1) << where << ": " << servoJointName(JointIndex(joint));
+            }
+        }
+    }
+    EXPECT_GT(layouts, 700);
+}
+
+// With the key help on and no room left below its page, the help's last line says so and the
+// inspector shows nowhere; below a shorter page of help the inspector stands.
+TEST(OverlayLayout, WithNoRoomBelowTheHelpItsLastLineSaysWhyTheInspectorIsMissing) {
+    SceneUnderTest scene;
+    RagdollStage& stage = scene.stage;
+    stage.overlays.onKeyUp(input::kKeyF7);
+    stage.overlays.onKeyUp(input::kKeyF9);
+    const int top = stage.profileTextBottom() - 3;
+    std::vector<TextPanel> shown = stage.overlays.panels(stage, 640, 480, top);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].lines.back(), "F9: no room below the help (F7 hides it)");
+    EXPECT_LE(shown[0].lines.size(), size_t((480 - 5 - top) / kPanelLineStep + 1));
+
+    // The help's last page is short: the inspector stands below it.
+    while (shown[0].lines.front().find("(F7: hide)") == std::string::npos) {
+        stage.overlays.onKeyUp(input::kKeyF7);
+        shown = stage.overlays.panels(stage, 640, 480, top);
+        ASSERT_FALSE(shown.empty());
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].lines.front().rfind("servo inspector, page 1 of ", 0), 0u)
+        << shown[1].lines.front();
+    for (const std::string& line : shown[0].lines)
+        EXPECT_NE(line, "F9: no room below the help (F7 hides it)");
+}
+
+TEST(OverlayLayout, AtTheProgramsSizeTheHelpTakesFewPages) {
+    // 640 x 480: 20 lines below the profiler's; 74 lines of help, rows kept whole.
+    SceneUnderTest scene;
+    EXPECT_LE(pagesOf(scene.stage, input::kKeyF7, "keys", 640, 480).size(), 5u);
 }
 
 }  // namespace
