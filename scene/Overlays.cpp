@@ -48,9 +48,25 @@ bool Overlays::onKeyUp(int key) {
     }
 }
 
-void Overlays::recordFrame(const DumpOutcome& lastDump) {
+void Overlays::recordStep(bool paused, double realMicros, double worldMicros, int steps,
+                          double stepMicros) {
+    if (paused) {
+        singleStep = {true, steps, stepMicros};
+        pausedSinceLastStep = true;
+        return;
+    }
+    singleStep.taken = false;
+    if (pausedSinceLastStep) {
+        pausedSinceLastStep = false;
+        meter.clear();
+        return;
+    }
+    meter.recordFrame(realMicros, worldMicros);
+}
+
+void Overlays::recordFrame(const DumpOutcome& lastDump, bool paused) {
     const double now = nowMicros();
-    meter.recordFrame(now);
+    pausedSinceLastStep = pausedSinceLastStep || paused;
     if (lastDump.count != dumpsSeen) {
         dumpsSeen = lastDump.count;
         dumpShownSince = now;

@@ -26,8 +26,15 @@ public:
     // The overlays' own clock, in microseconds since the stage was made.
     double nowMicros() { return double(wallClock.getTimeMicroseconds()); }
 
-    // Once a frame, before it is drawn: the frame's time, and whether '=' has dumped since.
-    void recordFrame(const DumpOutcome& lastDump);
+    // Once a frame, before it is drawn: whether the world is paused, and whether '=' has dumped
+    // since.
+    void recordFrame(const DumpOutcome& lastDump, bool paused);
+    // Once a frame step: `realMicros` of the frame clock fed `worldMicros` to the world, which
+    // took `steps` substeps in `stepMicros` (the profiler's time of the step). A running frame goes
+    // to the meter, but not the first after a pause (its time holds the pause); a paused one ('s')
+    // is kept as the single step.
+    void recordStep(bool paused, double realMicros, double worldMicros, int steps,
+                    double stepMicros);
 
     // The panels that are on, for a window of width x height: the key help and then the inspector
     // from the baseline `top` down (the stage passes the baseline that keeps their bands clear of
@@ -46,6 +53,13 @@ public:
     int inspectorPageCount = 1;
     SlowMotion slowMotion;
     FrameMeter meter;
+    // The last step of 's' while paused, until the world runs again.
+    struct SingleStep {
+        bool taken = false;  // since the pause
+        int steps = 0;
+        double micros = 0;
+    } singleStep;
+    bool pausedSinceLastStep = false;
     // When the outcome of the last '=' was first seen, on nowMicros; -1 before any.
     double dumpShownSince = -1;
     int dumpsSeen = 0;
