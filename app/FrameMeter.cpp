@@ -1,37 +1,31 @@
 #include "app/FrameMeter.h"
 
-void FrameMeter::recordFrame(double wallMicros) {
-    frames.push_back(wallMicros);
-    forgetBefore(wallMicros - kWindowMicros);
-}
-
-void FrameMeter::recordSteps(double wallMicros, int steps) {
-    for (int i = 0; i < steps; ++i)
-        stepTimes.push_back(wallMicros);
-    forgetBefore(wallMicros - kWindowMicros);
-}
-
-void FrameMeter::forgetBefore(double wallMicros) {
-    // The oldest frame stays as the window's start, so that the span covers whole frames.
-    while (frames.size() > 2 && frames[1] <= wallMicros)
+void FrameMeter::recordFrame(double realMicros, double worldMicros) {
+    frames.push_back({realMicros, worldMicros});
+    realSum += realMicros;
+    worldSum += worldMicros;
+    // The newest frames that make up a second, and the one before them while it still reaches
+    // into that second.
+    while (frames.size() > 1 && realSum - frames.front().real >= kWindowMicros) {
+        realSum -= frames.front().real;
+        worldSum -= frames.front().world;
         frames.pop_front();
-    while (!stepTimes.empty() && !frames.empty() && stepTimes.front() <= frames.front())
-        stepTimes.pop_front();
+    }
+}
+
+void FrameMeter::clear() {
+    frames.clear();
+    realSum = worldSum = 0;
 }
 
 double FrameMeter::frameMilliseconds() const {
-    if (frames.size() < 2)
-        return 0;
-    return (frames.back() - frames.front()) / 1000.0 / double(frames.size() - 1);
+    return frames.empty() ? 0 : realSum / 1000.0 / double(frames.size());
 }
 
 double FrameMeter::framesPerSecond() const {
-    const double milliseconds = frameMilliseconds();
-    return milliseconds > 0 ? 1000.0 / milliseconds : 0;
+    return realSum > 0 ? double(frames.size()) * 1e6 / realSum : 0;
 }
 
-double FrameMeter::stepsPerSecond() const {
-    if (frames.size() < 2 || frames.back() <= frames.front())
-        return 0;
-    return double(stepTimes.size()) * 1e6 / (frames.back() - frames.front());
+double FrameMeter::worldSpeed() const {
+    return realSum > 0 ? worldSum / realSum : 0;
 }

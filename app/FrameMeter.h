@@ -1,25 +1,30 @@
-// How fast frames come and how fast the world steps, over the last second of wall time.
+// How long the frames take and how fast they move the world, over the last second of the frames'
+// own time.
 #pragma once
 
 #include <deque>
 
 class FrameMeter {
 public:
-    // A frame drawn at `wallMicros` (any clock that only goes forward).
-    void recordFrame(double wallMicros);
-    // `steps` substeps of the world taken at `wallMicros`.
-    void recordSteps(double wallMicros, int steps);
+    // A frame that took `realMicros` (as the frame clock read it) and fed `worldMicros` to the
+    // world (after the slow motion and the clamp to one step).
+    void recordFrame(double realMicros, double worldMicros);
+    // Forgets every frame (after a pause, whose time the next frame would carry).
+    void clear();
 
-    // Over the frames and steps of the last second before the latest frame; 0 until two frames
-    // have been recorded.
+    // Over the frames of the last second; 0 before the first frame.
     double frameMilliseconds() const;
     double framesPerSecond() const;
-    double stepsPerSecond() const;
+    // The world's time over real time: 1 at real time, 0.5 at half speed. The world takes its
+    // time in whole fixed steps and keeps the rest for the next frame, so over a second it is
+    // behind this by less than a step.
+    double worldSpeed() const;
 
 private:
     static constexpr double kWindowMicros = 1e6;
-    void forgetBefore(double wallMicros);
-
-    std::deque<double> frames;
-    std::deque<double> stepTimes;
+    struct Frame {
+        double real, world;
+    };
+    std::deque<Frame> frames;
+    double realSum = 0, worldSum = 0;
 };

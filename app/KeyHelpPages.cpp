@@ -4,42 +4,11 @@
 #include <cctype>
 
 #include "app/KeyTable.h"
+#include "app/TextWrap.h"
 
 namespace {
 
 constexpr int kKeyColumn = 14;
-
-// Words of `text` on lines of at most `width` characters; a longer word is cut.
-std::vector<std::string> wrapped(const std::string& text, size_t width) {
-    std::vector<std::string> lines;
-    std::string line;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(' ', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string word = text.substr(start, end - start);
-        start = end + 1;
-        while (word.size() > width) {
-            if (!line.empty()) {
-                lines.push_back(line);
-                line.clear();
-            }
-            lines.push_back(word.substr(0, width));
-            word.erase(0, width);
-        }
-        if (word.empty())
-            continue;
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
-            lines.push_back(line);
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
-}
 
 // What a row does, as one text: a middle cell is named by its header ("bit 1: ...").
 std::string actionOf(const KeyGroup& group, const std::vector<std::string>& row) {
@@ -57,60 +26,77 @@ std::string actionOf(const KeyGroup& group, const std::vector<std::string>& row)
     return action;
 }
 
-// Every line of the help, and where each group starts.
-std::vector<std::string> helpLines(size_t columns, std::vector<size_t>& groupStarts) {
+// A block of lines that a page keeps together where it can: a group's title (which holds on to
+// the block after it), or a row; `head` lines of a row (its key and the first line of its
+// action) are never parted, even when the whole row must be.
+struct Block {
     std::vector<std::string> lines;
+    size_t head = 0;
+    bool title = false;
+};
+
+std::vector<Block> helpBlocks(size_t columns) {
+    std::vector<Block> blocks;
     const size_t indent = std::min<size_t>(kKeyColumn, columns / 2);
     for (const KeyGroup& group : keyTable()) {
-        groupStarts.push_back(lines.size());
-        lines.push_back(std::string(group.title) + ":");
+        Block title;
+        title.lines = wrapWords(std::string(group.title) + ":", columns);
+        title.head = title.lines.size();
+        title.title = true;
+        blocks.push_back(title);
         for (const std::vector<std::string>& row : group.rows) {
             const std::string key = plainCell(row[0]);
-            const std::vector<std::string> action = wrapped(actionOf(group, row), columns - indent);
+            const std::vector<std::string> action =
+                wrapWords(actionOf(group, row), columns - indent);
+            Block block;
             size_t next = 0;
             if (key.size() + 1 > indent) {
-                for (const std::string& part : wrapped(key, columns))
-                    lines.push_back(part);
+                block.lines = wrapWords(key, columns);
             } else {
-                lines.push_back(key + std::string(indent - key.size(), ' ') +
-                                (action.empty() ? "" : action[0]));
+                block.lines.push_back(key + std::string(indent - key.size(), ' ') +
+                                      (action.empty() ? "" : action[0]));
                 next = 1;
             }
+            block.head = block.lines.size() + (next == 0 && !action.empty() ? 1 : 0);
             for (; next < action.size(); ++next)
-                lines.push_back(std::string(indent, ' ') + action[next]);
+                block.lines.push_back(std::string(indent, ' ') + action[next]);
+            blocks.push_back(block);
         }
     }
-    return lines;
+    return blocks;
 }
 
 }  // namespace
 
 std::vector<std::vector<std::string>> keyHelpPages(int columns, int rows) {
-    const size_t width = size_t(std::max(columns, 20));
-    const size_t body = size_t(std::max(rows - 1, 1));
-    std::vector<size_t> groupStarts;
-    const std::vector<std::string> lines = helpLines(width, groupStarts);
+    const size_t width = size_t(std::max(columns, kKeyHelpMinColumns));
+    const size_t body = size_t(std::max(rows, kKeyHelpMinRows) - 1);
+    const std::vector<Block> blocks = helpBlocks(width);
 
-    std::vector<std::vector<std::string>> pages;
-    std::vector<std::string> page;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const bool startsGroup =
-            std::find(groupStarts.begin(), groupStarts.end(), i) != groupStarts.end();
-        const bool full =
-            page.size() >= body || (startsGroup && body > 1 && page.size() + 1 >= body);
-        if (full && !page.empty()) {
-            pages.push_back(page);
-            page.clear();
+    std::vector<std::vector<std::string>> pages(1);
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        const Block& block = blocks[b];
+        // A title stays with the row after it: with all of it if the row fits a page, else with
+        // its head.
+        size_t together = block.lines.size();
+        if (block.title && b + 1 < blocks.size()) {
+            const Block& row = blocks[b + 1];
+            together += block.head + row.lines.size() <= body ? row.lines.size() : row.head;
         }
-        page.push_back(lines[i]);
+        if (together > body)
+            together = block.head;
+        // The row after a title has its room already: the title took it along.
+        const bool afterTitle = b > 0 && blocks[b - 1].title;
+        if (!afterTitle && !pages.back().empty() && pages.back().size() + together > body)
+            pages.emplace_back();
+        for (const std::string& line : block.lines) {
+            if (pages.back().size() >= body)
+                pages.emplace_back();
+            pages.back().push_back(line);
+        }
     }
-    if (!page.empty())
-        pages.push_back(page);
-
-    for (size_t p = 0; p < pages.size(); ++p) {
-        std::string heading = "keys, page " + std::to_string(p + 1) + " of " +
-                              std::to_string(pages.size()) + " (F7: next)";
-        pages[p].insert(pages[p].begin(), heading.substr(0, width));
-    }
+    for (size_t p = 0; p < pages.size(); ++p)
+        pages[p].insert(pages[p].begin(),
+                        pageHeading("keys", "keys", "F7", p + 1, pages.size(), width));
     return pages;
 }

@@ -13,6 +13,11 @@ namespace {
 constexpr int kMargin = 10;    // pixels from the window's left and bottom edge
 constexpr int kPanelGap = 20;  // baseline of a panel's last line to the next panel's first
 
+// The key help's last line when it leaves the inspector no room, and its only line when the
+// window is too low for a page of it.
+constexpr const char* kNoRoomNote = "F9: no room below the help (F7 hides it)";
+constexpr const char* kTooLowNote = "keys: the window is too low for the help";
+
 int nextPage(int page, int count) {
     return page >= count ? 0 : page + 1;
 }
@@ -43,22 +48,40 @@ bool Overlays::onKeyUp(int key) {
     }
 }
 
-void Overlays::recordFrame(const DumpOutcome& lastDump) {
+void Overlays::recordStep(bool paused, double realMicros, double worldMicros, int steps,
+                          double stepMicros) {
+    if (paused) {
+        singleStep = {true, steps, stepMicros};
+        pausedSinceLastStep = true;
+        return;
+    }
+    singleStep.taken = false;
+    if (pausedSinceLastStep) {
+        pausedSinceLastStep = false;
+        meter.clear();
+        return;
+    }
+    meter.recordFrame(realMicros, worldMicros);
+}
+
+void Overlays::recordFrame(const DumpOutcome& lastDump, bool paused) {
     const double now = nowMicros();
-    meter.recordFrame(now);
+    pausedSinceLastStep = pausedSinceLastStep || paused;
     if (lastDump.count != dumpsSeen) {
         dumpsSeen = lastDump.count;
         dumpShownSince = now;
     }
 }
 
-const std::vector<std::vector<std::string>>& Overlays::helpPagesFor(int columns, int rows) {
+const std::vector<std::string>& Overlays::helpPageFor(int columns, int rows) {
     if (columns != helpColumns || rows != helpRows) {
         helpPages = keyHelpPages(columns, rows);
         helpColumns = columns;
         helpRows = rows;
     }
-    return helpPages;
+    helpPageCount = int(helpPages.size());
+    helpPage = std::min(helpPage, helpPageCount);
+    return helpPages[size_t(helpPage - 1)];
 }
 
 int Overlays::columnsFor(int width) {
@@ -81,29 +104,33 @@ std::vector<TextPanel> Overlays::panels(const RagdollStage& stage, int width, in
     int first = top;
     if (helpPage > 0) {
         const int rows = rowsBetween(first, bottom);
-        if (rows >= 2) {
-            const auto& pages = helpPagesFor(columns, rows);
-            helpPageCount = int(pages.size());
-            helpPage = std::min(helpPage, helpPageCount);
-            TextPanel help{kMargin, first, pages[size_t(helpPage - 1)]};
+        TextPanel help{kMargin, first, {}};
+        if (rows >= kKeyHelpMinRows) {
+            help.lines = helpPageFor(columns, rows);
+            // The inspector is on and the help leaves it no room: its last line says so.
+            const int below = first + kPanelLineStep * int(help.lines.size()) - kPanelLineStep;
+            if (inspectorPage > 0 && rows > kKeyHelpMinRows &&
+                rowsBetween(below + kPanelGap, bottom) < kInspectorMinRows) {
+                help.lines = helpPageFor(columns, rows - 1);
+                help.lines.push_back(std::string(kNoRoomNote).substr(0, size_t(columns)));
+            }
+        } else if (rows >= 1) {
+            helpPage = helpPageCount = 1;
+            help.lines = {std::string(kTooLowNote).substr(0, size_t(columns))};
+        }
+        if (!help.lines.empty()) {
             first += kPanelLineStep * (int(help.lines.size()) - 1) + kPanelGap;
             shown.push_back(help);
         }
     }
     if (inspectorPage > 0) {
         const int rows = rowsBetween(first, bottom);
-        if (rows >= 2) {
-            const std::vector<std::string> lines = servoInspectorLines(stage);
-            // Every page repeats the first line; the joints' lines are shared out.
-            const int perPage = rows - 1;
-            const int joints = int(lines.size()) - 1;
-            inspectorPageCount = std::max(1, (joints + perPage - 1) / perPage);
+        if (rows >= kInspectorMinRows) {
+            const std::vector<std::vector<std::string>> pages =
+                servoInspectorPages(stage, columns, rows);
+            inspectorPageCount = int(pages.size());
             inspectorPage = std::min(inspectorPage, inspectorPageCount);
-            TextPanel inspector{kMargin, first, {lines.front()}};
-            const int from = 1 + (inspectorPage - 1) * perPage;
-            for (int l = from; l < int(lines.size()) && l < from + perPage; ++l)
-                inspector.lines.push_back(lines[size_t(l)]);
-            shown.push_back(inspector);
+            shown.push_back(TextPanel{kMargin, first, pages[size_t(inspectorPage - 1)]});
         }
     }
     return shown;

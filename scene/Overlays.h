@@ -26,13 +26,22 @@ public:
     // The overlays' own clock, in microseconds since the stage was made.
     double nowMicros() { return double(wallClock.getTimeMicroseconds()); }
 
-    // Once a frame, before it is drawn: the frame's time, and whether '=' has dumped since.
-    void recordFrame(const DumpOutcome& lastDump);
+    // Once a frame, before it is drawn: whether the world is paused, and whether '=' has dumped
+    // since.
+    void recordFrame(const DumpOutcome& lastDump, bool paused);
+    // Once a frame step: `realMicros` of the frame clock fed `worldMicros` to the world, which
+    // took `steps` substeps in `stepMicros` (the profiler's time of the step). A running frame goes
+    // to the meter, but not the first after a pause (its time holds the pause); a paused one ('s')
+    // is kept as the single step.
+    void recordStep(bool paused, double realMicros, double worldMicros, int steps,
+                    double stepMicros);
 
     // The panels that are on, for a window of width x height: the key help and then the inspector
     // from the baseline `top` down (the stage passes the baseline that keeps their bands clear of
     // the profiler's last line), the status line at the bottom; what finds no room is left out.
-    // A page beyond the last one this size holds shows as the last one.
+    // A page beyond the last one this size holds shows as the last one. With the inspector on and
+    // no room for it below the help's page, the help's page is laid out one line shorter and its
+    // last line says so; a window too low for a page of help shows one line saying that.
     std::vector<TextPanel> panels(const RagdollStage& stage, int width, int height, int top);
     // The characters a line of a window `width` wide holds, 10 pixels from either edge.
     static int columnsFor(int width);
@@ -44,13 +53,21 @@ public:
     int inspectorPageCount = 1;
     SlowMotion slowMotion;
     FrameMeter meter;
+    // The last step of 's' while paused, until the world runs again.
+    struct SingleStep {
+        bool taken = false;  // since the pause
+        int steps = 0;
+        double micros = 0;
+    } singleStep;
+    bool pausedSinceLastStep = false;
     // When the outcome of the last '=' was first seen, on nowMicros; -1 before any.
     double dumpShownSince = -1;
     int dumpsSeen = 0;
 
 private:
-    // The key help's pages for the size they were laid out at (they depend on nothing else).
-    const std::vector<std::vector<std::string>>& helpPagesFor(int columns, int rows);
+    // The key help's page shown at this size, the page and the page count brought into its
+    // range; the pages are laid out again only when the size changes (nothing else moves them).
+    const std::vector<std::string>& helpPageFor(int columns, int rows);
 
     btClock wallClock;
     std::vector<std::vector<std::string>> helpPages;

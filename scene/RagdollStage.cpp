@@ -19,6 +19,9 @@ const btVector3 RagdollStage::kSpawnPosition(0, 10, 10);
 
 namespace {
 
+// The profiler's zone of the world's step.
+constexpr const char* kStepZone = "stepSimulation";
+
 btTransform placedAt(const btVector3& origin) {
     btTransform transform;
     transform.setIdentity();
@@ -73,19 +76,22 @@ void RagdollStage::setupPhysics() {
     printKeyHelp();
 }
 
+float RagdollStage::worldSecondsOf(float elapsedMicros) {
+    // A clamped frame feeds exactly one fixed step: 16666.666 us / 1e6 rounds to just below
+    // the float 1/60, which would hold back the step of every clamped frame by one frame.
+    return elapsedMicros >= kMaxFrameMicros ? kFixedStep : std::max(elapsedMicros, 0.f) / 1000000.f;
+}
+
 int RagdollStage::advanceWorld(float elapsedMicros) {
     if (dynamicsWorld == nullptr)
         return 0;
-    // A clamped frame feeds exactly one fixed step: 16666.666 us / 1e6 rounds to just below
-    // the float 1/60, which would hold back the step of every clamped frame by one frame.
-    const float seconds =
-        elapsedMicros >= kMaxFrameMicros ? kFixedStep : std::max(elapsedMicros, 0.f) / 1000000.f;
+    const float seconds = worldSecondsOf(elapsedMicros);
     // The library neither resets the profiler nor counts frames itself; done here so that the
     // overlay shows the breakdown of the last step.
     ProfileManager::reset();
     int steps = 0;
     {
-        ProfileZone zone("stepSimulation");
+        ProfileZone zone(kStepZone);
         steps = dynamicsWorld->stepSimulation(seconds, 1, kFixedStep);
     }
     ProfileManager::incrementFrameCounter();
@@ -94,8 +100,12 @@ int RagdollStage::advanceWorld(float elapsedMicros) {
 }
 
 int RagdollStage::stepFrame(float elapsedMicros) {
-    const int steps = advanceWorld(overlays.slowMotion.scaled(elapsedMicros));
-    overlays.meter.recordSteps(overlays.nowMicros(), steps);
+    const float worldMicros = overlays.slowMotion.scaled(elapsedMicros);
+    const int steps = advanceWorld(worldMicros);
+    // The step's own time, as the profiler's overlay shows it.
+    const double stepMicros = 1000 * ProfileManager::root()->child(kStepZone)->totalTimeMs();
+    overlays.recordStep(idle, elapsedMicros, 1e6 * double(worldSecondsOf(worldMicros)), steps,
+                        stepMicros);
     return steps;
 }
 
@@ -115,7 +125,7 @@ void RagdollStage::stepAndRender() {
 }
 
 void RagdollStage::renderFrame() {
-    overlays.recordFrame(lastDump);
+    overlays.recordFrame(lastDump, idle);
     const int width = camera().getScreenWidth();
     const int height = camera().getScreenHeight();
     std::vector<TextPanel> panels;

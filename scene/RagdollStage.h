@@ -39,8 +39,11 @@ public:
     // substep, profiled as "stepSimulation", followed by the world's debug drawing. Returns the
     // substeps taken (0 or 1).
     int advanceWorld(float elapsedMicros);
+    // The seconds that a frame of `elapsedMicros` feeds to the world: at most one fixed step.
+    static float worldSecondsOf(float elapsedMicros);
     // One frame of `elapsedMicros` of real time: scaled by the slow motion, fed to the world and
-    // counted for the status line; returns the substeps taken.
+    // counted for the status line (while paused, as the single step of 's'); returns the
+    // substeps taken.
     int stepFrame(float elapsedMicros);
 
     RagDoll* spawnRagdoll();

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "animation/Animation.h"
+#include "app/TextWrap.h"
 #include "ragdoll/RagDoll.h"
 #include "ragdoll/RigTables.h"
 #include "scene/RagdollStage.h"
@@ -95,32 +96,43 @@ double degrees(double radians) {
     return radians * double(SIMD_DEGS_PER_RAD);
 }
 
-std::string waitingLine(const std::vector<WaitingServo>& servos, const RagDoll& figure) {
+// "waits for" and its items, one a joint with its axes together: "L knee X23 deg (stairs)"; or a
+// sentence saying that nothing is waited for.
+std::vector<std::string> waitingItems(const std::vector<WaitingServo>& servos,
+                                      const RagDoll& figure, std::string& lead) {
+    lead = "waits for ";
     if (servos.empty()) {
-        return figure.activeAnimation() == nullptr ? "no keyframe plays"
-                                                   : "the keyframe waits for no axis";
+        lead.clear();
+        return {figure.activeAnimation() == nullptr ? "no keyframe plays"
+                                                    : "the keyframe waits for no axis"};
     }
-    // One group a joint: "L knee X23 deg (stairs)", its axes together.
-    std::string line = "waits for";
+    std::vector<std::string> items;
     for (size_t i = 0; i < servos.size(); ++i) {
         const bool sameJoint = i > 0 && servos[i - 1].joint == servos[i].joint;
         const bool lastOfJoint = i + 1 == servos.size() || servos[i + 1].joint != servos[i].joint;
         char part[48];
-        std::snprintf(part, sizeof part, "%s%s%s%c%.0f",
-                      i == 0      ? " "
-                      : sameJoint ? ""
-                                  : ", ",
+        std::snprintf(part, sizeof part, "%s%s%c%.0f",
                       sameJoint ? " " : kShortNames[servos[i].joint], sameJoint ? "" : " ",
                       "XYZ"[servos[i].axis], double(servos[i].degreesToGo));
-        line += part;
+        if (!sameJoint)
+            items.emplace_back();
+        items.back() += part;
         if (!lastOfJoint)
             continue;
-        line += " deg";
+        items.back() += " deg";
         for (size_t t = 0; t < servos[i].touches.size(); ++t)
-            line += (t == 0 ? " (" : ", ") + servos[i].touches[t];
+            items.back() += (t == 0 ? " (" : ", ") + servos[i].touches[t];
         if (!servos[i].touches.empty())
-            line += ")";
+            items.back() += ")";
     }
+    return items;
+}
+
+std::string joined(const std::string& lead, const std::vector<std::string>& items,
+                   const std::string& separator) {
+    std::string line = lead;
+    for (size_t i = 0; i < items.size(); ++i)
+        line += (i == 0 ? "" : separator + " ") + items[i];
     return line;
 }
 
@@ -136,10 +148,12 @@ std::string shortNumber(double value) {
     return text;
 }
 
-std::string jointLine(const RagDoll& figure, JointIndex joint) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%-8s", kShortNames[joint]);
-    std::string line = name;
+// The joint's name padded to its column, and one item an axis that its range lets move.
+std::vector<std::string> jointItems(const RagDoll& figure, JointIndex joint, std::string& name) {
+    char padded[16];
+    std::snprintf(padded, sizeof padded, "%-8s ", kShortNames[joint]);
+    name = padded;
+    std::vector<std::string> items;
     const JointRange& range = *figure.jointRanges[joint];
     for (int axis = 0; axis < 3; ++axis) {
         if (range.upper[axis] - range.lower[axis] < kHeldRange)
@@ -150,17 +164,45 @@ std::string jointLine(const RagDoll& figure, JointIndex joint) {
         const double angle = std::round(degrees(motor.m_currentPosition)) + 0.0;
         if (motor.m_enableMotor) {
             const float end = motor.m_targetVelocity >= 0 ? motor.m_hiLimit : motor.m_loLimit;
-            std::snprintf(part, sizeof part, " %c%.0f>%.0f v%.1f f%s", "XYZ"[axis], angle,
+            std::snprintf(part, sizeof part, "%c%.0f>%.0f v%.1f f%s", "XYZ"[axis], angle,
                           std::round(degrees(end)) + 0.0, double(motor.m_targetVelocity),
                           shortNumber(double(motor.m_maxMotorForce)).c_str());
         } else if (motor.m_loLimit == motor.m_hiLimit) {
-            std::snprintf(part, sizeof part, " %c%.0f lock", "XYZ"[axis], angle);
+            std::snprintf(part, sizeof part, "%c%.0f lock", "XYZ"[axis], angle);
         } else {
-            std::snprintf(part, sizeof part, " %c%.0f free", "XYZ"[axis], angle);
+            std::snprintf(part, sizeof part, "%c%.0f free", "XYZ"[axis], angle);
         }
-        line += part;
+        items.push_back(part);
     }
-    return line;
+    return items;
+}
+
+// The inspector's text as lines of at most `width` characters (unwrapped when `width` is 0).
+std::vector<std::string> inspectorLines(const RagdollStage& stage, size_t width) {
+    const RagDoll* figure = stage.activeFigure();
+    std::vector<std::string> lines;
+    auto add = [&lines, width](const std::string& lead, const std::vector<std::string>& items,
+                               const std::string& separator, size_t indent) {
+        if (width == 0) {
+            lines.push_back(joined(lead, items, separator));
+            return;
+        }
+        for (const std::string& line : wrapItems(lead, items, separator, width, indent))
+            lines.push_back(line);
+    };
+    if (figure == nullptr || stage.dynamicsWorld == nullptr) {
+        add("", {"no figure to inspect"}, "", 0);
+        return lines;
+    }
+    std::string lead;
+    const std::vector<std::string> waiting =
+        waitingItems(waitingServos(stage, *figure), *figure, lead);
+    add(lead, waiting, ",", 2);
+    for (int joint = 0; joint < JointCount; ++joint) {
+        const std::vector<std::string> axes = jointItems(*figure, JointIndex(joint), lead);
+        add(lead, axes, "", lead.size());
+    }
+    return lines;
 }
 
 }  // namespace
@@ -197,11 +239,20 @@ std::vector<WaitingServo> waitingServos(const RagdollStage& stage, const RagDoll
 }
 
 std::vector<std::string> servoInspectorLines(const RagdollStage& stage) {
-    const RagDoll* figure = stage.activeFigure();
-    if (figure == nullptr || stage.dynamicsWorld == nullptr)
-        return {"no figure to inspect"};
-    std::vector<std::string> lines{waitingLine(waitingServos(stage, *figure), *figure)};
-    for (int joint = 0; joint < JointCount; ++joint)
-        lines.push_back(jointLine(*figure, JointIndex(joint)));
-    return lines;
+    return inspectorLines(stage, 0);
+}
+
+std::vector<std::vector<std::string>> servoInspectorPages(const RagdollStage& stage, int columns,
+                                                          int rows) {
+    const size_t width = size_t(std::max(columns, kInspectorMinColumns));
+    const size_t body = size_t(std::max(rows, kInspectorMinRows) - 1);
+    const std::vector<std::string> lines = inspectorLines(stage, width);
+    std::vector<std::vector<std::string>> pages;
+    for (size_t l = 0; l < lines.size(); l += body)
+        pages.emplace_back(lines.begin() + long(l),
+                           lines.begin() + long(std::min(l + body, lines.size())));
+    for (size_t p = 0; p < pages.size(); ++p)
+        pages[p].insert(pages[p].begin(),
+                        pageHeading("servo inspector", "servo", "F9", p + 1, pages.size(), width));
+    return pages;
 }

@@ -33,3 +33,14 @@ const char* servoJointName(JointIndex joint);
 // angle, "free" when its motor is off with room between its limits. Angles in degrees. No figure:
 // one line saying so.
 std::vector<std::string> servoInspectorLines(const RagdollStage& stage);
+
+// The smallest page: its heading, and "waits for" with the first joint it names.
+constexpr int kInspectorMinRows = 3;
+constexpr int kInspectorMinColumns = 20;
+
+// The same text as pages of at most `rows` lines of at most `columns` characters: each opens
+// with "servo inspector, page k of n (F9: next)" ("... (F9: hide)" on the last); the first line
+// is wrapped after its items (a joint with its axes), a joint's line after an axis, and further
+// lines are indented. At least the smallest page is assumed.
+std::vector<std::vector<std::string>> servoInspectorPages(const RagdollStage& stage, int columns,
+                                                          int rows);

@@ -4,7 +4,6 @@
 
 #include "animation/Animation.h"
 #include "animation/AnimationNames.h"
-#include "animation/StepRate.h"
 #include "app/WorldDump.h"
 #include "ragdoll/RagDoll.h"
 #include "scene/RagdollStage.h"
@@ -39,11 +38,24 @@ std::vector<std::string> statusLines(const RagdollStage& stage, double wallMicro
     char first[128];
     // What the keys set comes first, in columns that do not move: "running"/"paused ", the slow
     // motion's factor in three characters.
-    std::snprintf(first, sizeof first, "%s  slow %-3s  shot %.0f  world %.2f  %.1f ms %.0f fps",
-                  stage.idle ? "paused " : "running", overlays.slowMotion.label().c_str(),
-                  double(stage.grabber().getShotSpeed()),
-                  overlays.meter.stepsPerSecond() / double(kStepsPerSecond),
-                  overlays.meter.frameMilliseconds(), overlays.meter.framesPerSecond());
+    const int lead = std::snprintf(
+        first, sizeof first, "%s  slow %-3s  shot %.0f  world ", stage.idle ? "paused " : "running",
+        overlays.slowMotion.label().c_str(), double(stage.grabber().getShotSpeed()));
+    char* rest = first + lead;
+    const size_t room = sizeof first - size_t(lead);
+    if (!stage.idle) {
+        // Three decimals below 0.2, so that 1/8 shows as 0.125.
+        const double speed = overlays.meter.worldSpeed();
+        std::snprintf(rest, room,
+                      speed < 0.2 ? "%-5.3f %.1f ms %.0f fps" : "%-5.2f %.1f ms %.0f fps", speed,
+                      overlays.meter.frameMilliseconds(), overlays.meter.framesPerSecond());
+    } else if (!overlays.singleStep.taken) {
+        std::snprintf(rest, room, "0");
+    } else if (overlays.singleStep.steps == 0) {
+        std::snprintf(rest, room, "0     s: no step");
+    } else {
+        std::snprintf(rest, room, "0     s: step %.2f ms", overlays.singleStep.micros / 1000.0);
+    }
     std::vector<std::string> lines{first, figureLine(stage)};
     if (overlays.dumpShownSince >= 0 && wallMicros - overlays.dumpShownSince < kDumpNoticeMicros) {
         lines.push_back(stage.lastDump.written

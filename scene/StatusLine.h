@@ -10,7 +10,10 @@ class RagdollStage;
 //   "running  slow 1    shot 40  world 1.00  16.7 ms 60 fps"
 //   "figure 1 of 3: walk, keyframe 2 of 6, 37 substeps in it"
 //   "dump written to testFile.bullet" or "dump not written: <why>"
-// The world's speed is its steps a second over the last second divided by 60; "paused" while
-// the world is paused; "slow 1/2" at half speed. A figure that plays nothing shows "idle".
-// `wallMicros` is the overlays' clock (Overlays::nowMicros).
+// The world's speed is the world time that the frames of the last second fed it over their real
+// time (three decimals below 0.2: "world 0.125" at 1/8), with the frames' mean length and rate;
+// "slow 1/2" at half speed. Paused: "paused   slow 1    shot 40  world 0", and after 's' what
+// its step took, "s: step 0.42 ms", or "s: no step" when slow motion left it short of a step.
+// A figure that plays nothing shows "idle". `wallMicros` is the overlays' clock
+// (Overlays::nowMicros).
 std::vector<std::string> statusLines(const RagdollStage& stage, double wallMicros);

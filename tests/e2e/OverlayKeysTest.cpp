@@ -65,6 +65,23 @@ bool clear(const Picture& picture, const Box& box) {
     return darkShare(picture, box) < 0.2;
 }
 
+// The lines of the panel below the profiler's, read down its band's left margin (x = 8, left of
+// every glyph), which is black to the last bit and nothing else there is: 0 without a band.
+int upperPanelLines(const Picture& picture) {
+    int first = -1, last = -1;
+    for (int y = 100; y < picture.height; ++y) {
+        const Picture::Colour c = picture.at(8, y);
+        if (c.r == 0 && c.g == 0 && c.b == 0) {
+            first = first < 0 ? y : first;
+            last = y;
+        } else if (first >= 0) {
+            break;
+        }
+    }
+    // A band is 17 pixels high for its first line and 16 more for each further line.
+    return first < 0 ? 0 : (last - first + 1 - 17) / 16 + 1;
+}
+
 class OverlayKeys : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -143,8 +160,23 @@ TEST_F(OverlayKeys, F7PagesTheKeyHelpAndF9TheInspectorEachUntilTheyGoOff) {
             << key << ": " << darkShare(last, kUpperPanel);
         const int presses = pressUntilGone(key);
         EXPECT_GE(presses, 1) << key << " never turned it off";
-        EXPECT_LE(presses, 4) << key;
+        EXPECT_LE(presses, 5) << key;
     }
+}
+
+// At 640 x 480 the inspector's first line, of over 100 characters while the jump's crouch waits
+// for four joints, goes on over the next line: the panel holds its heading, two lines of what
+// the keyframe waits for and the ten joints' lines.
+TEST_F(OverlayKeys, F9WrapsTheInspectorsFirstLineAtTheProgramsSize) {
+    // At 1/8 the crouch lasts about five seconds; paused in it, the panel keeps still.
+    for (int i = 0; i < 3; ++i)
+        program.key("F10");
+    program.key("F3");
+    program.key("i");
+    program.key("F9");
+    ASSERT_TRUE(waitFor([](const Picture& p) { return upperPanelLines(p) > 0; }))
+        << "no inspector after F9";
+    EXPECT_EQ(upperPanelLines(last), 13);
 }
 
 }  // namespace

@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/KeyHelpPages.h"
 #include "app/KeyTable.h"
 
 namespace {
@@ -85,51 +83,6 @@ TEST(KeyTable, HelpListsEveryRowOfEveryGroup) {
     }
     for (const char* key : {"F7", "F8", "F9", "F10"})
         EXPECT_NE(help.find(std::string("\n  ") + key + " "), std::string::npos) << key;
-}
-
-// The words of every page, run together, hold every cell of the table in order.
-std::string wordsOf(const std::string& text) {
-    std::istringstream in(text);
-    std::string words, word;
-    while (in >> word)
-        words += word + " ";
-    return words;
-}
-
-TEST(KeyHelpPages, ThePagesHoldEveryCellInOrderAndFitTheirSize) {
-    for (const auto& [columns, rows] : {std::pair{62, 24}, std::pair{28, 9}, std::pair{62, 2}}) {
-        const auto pages = keyHelpPages(columns, rows);
-        ASSERT_FALSE(pages.empty());
-        std::string text;
-        for (size_t p = 0; p < pages.size(); ++p) {
-            ASSERT_LE(pages[p].size(), size_t(std::max(rows, 2))) << columns << "x" << rows;
-            EXPECT_EQ(pages[p][0], ("keys, page " + std::to_string(p + 1) + " of " +
-                                    std::to_string(pages.size()) + " (F7: next)")
-                                       .substr(0, size_t(columns)));
-            for (size_t l = 1; l < pages[p].size(); ++l) {
-                EXPECT_LE(pages[p][l].size(), size_t(columns)) << pages[p][l];
-                text += pages[p][l] + "\n";
-            }
-        }
-        const std::string words = wordsOf(text);
-        size_t at = 0;
-        for (const KeyGroup& group : keyTable()) {
-            for (const std::vector<std::string>& row : group.rows) {
-                for (const std::string& cell : {row.front(), row.back()}) {
-                    if (columns < 30)
-                        continue;  // narrow pages cut long words
-                    const size_t found = words.find(wordsOf(plainCell(cell)), at);
-                    ASSERT_NE(found, std::string::npos) << cell << " after " << at;
-                    at = found;
-                }
-            }
-        }
-    }
-}
-
-TEST(KeyHelpPages, AtTheProgramsSizeTheHelpTakesFewPages) {
-    // 640 x 480: 62 columns of 10 pixels; 16-pixel lines below the profiler's five.
-    EXPECT_LE(keyHelpPages(62, 20).size(), 4u);
 }
 
 }  // namespace

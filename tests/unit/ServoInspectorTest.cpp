@@ -4,6 +4,8 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,14 +17,19 @@
 
 namespace {
 
-// The group of the first line that names `joint`: from its name to the next ", " or the end.
+// The group of the first line that names `joint`: from its name to the next ", " outside its
+// brackets, or the end.
 std::string groupOf(const std::string& line, JointIndex joint) {
     const std::string name = std::string(" ") + servoJointName(joint) + " ";
     const size_t at = line.find(name);
     if (at == std::string::npos)
         return {};
-    const size_t end = line.find(", ", at + name.size());
-    return line.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+    // Its touches in brackets hold ", " too.
+    size_t end = at + 1;
+    for (int depth = 0; end < line.size() && !(depth == 0 && line.compare(end, 2, ", ") == 0);
+         ++end)
+        depth += line[end] == '(' ? 1 : line[end] == ')' ? -1 : 0;
+    return line.substr(at + 1, end - at - 1);
 }
 
 // Whether the group names the axis letter with the degrees as the test works them out (rounded,
@@ -85,6 +92,84 @@ TEST(ServoInspector, AnArmHeldByTheMouseGrabNamesTheMouse) {
     EXPECT_TRUE(armWaits) << "the held arm does not wait: " << line;
     scene.stage.onMouseButton(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
 }
+
+// Scenes where a waiting limb lies against another figure or a shot box: the second figure built
+// beside the first (the active one is either), or a box shot and laid against a shin; then the
+// active figure starts `animation`.
+struct Neighbour {
+    const char* name;
+    int active;  // roster entry of the inspected figure
+    bool box;    // a box beside it, else a second figure
+    const Animation* const* animation;
+};
+
+const Neighbour kNeighbours[] = {
+    {"figure 2 against figure 1, gym", 1, false, &Gym},
+    {"figure 2 against figure 1, jump", 1, false, &Jump},
+    {"figure 1 against figure 2, gym", 0, false, &Gym},
+    {"a shot box against a shin, jump", 0, true, &Jump},
+};
+
+void placeBeside(SceneUnderTest& scene, const Neighbour& neighbour) {
+    RagDoll& first = standingAloneAt(scene, 0, 10);
+    if (neighbour.box) {
+        scene.stage.fireBox(first.bodies[Pelvis]->getCenterOfMassPosition());
+        const btCollisionObjectArray& objects = scene.world()->getCollisionObjectArray();
+        btRigidBody* box = btRigidBody::upcast(objects[objects.size() - 1]);
+        btVector3 low, high;
+        box->getCollisionShape()->getAabb(btTransform::getIdentity(), low, high);
+        const btVector3 shin = first.bodies[LeftLowerLeg]->getCenterOfMassPosition();
+        btTransform place;
+        place.setIdentity();
+        place.setOrigin(btVector3(shin.x() + 1.2f, high.y(), shin.z()));
+        box->setWorldTransform(place);
+        box->getMotionState()->setWorldTransform(place);
+        box->setLinearVelocity(btVector3(0, 0, 0));
+        box->setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        scene.stage.ragdolls.push_back(
+            new RagDoll(scene.world(), btVector3(2, 0.5f, 10), RagdollStage::kSpawnScale));
+    }
+    scene.stage.activeRagdoll = neighbour.active;
+    scene.step(30);
+    scene.stage.playAnimation(*neighbour.animation);
+}
+
+class ServoInspectorNeighbour : public ::testing::TestWithParam<int> {};
+
+TEST_P(ServoInspectorNeighbour, NamesTheOtherFigureByItsNumberAndTheBoxAsABox) {
+    const Neighbour& neighbour = kNeighbours[GetParam()];
+    SceneUnderTest scene;
+    placeBeside(scene, neighbour);
+    const RagDoll& figure = *scene.stage.activeFigure();
+    const Touch kind = neighbour.box ? Touch::Box : Touch::OtherFigure;
+    const std::string other =
+        neighbour.box ? "a box" : "figure " + std::to_string(2 - neighbour.active);
+    const std::string itself = "figure " + std::to_string(neighbour.active + 1);
+    int held = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        scene.step();
+        const std::string line = servoInspectorLines(scene.stage).front();
+        EXPECT_EQ(line.find(itself), std::string::npos) << line;
+        for (const WaitingAxis& axis : waitingAxes(scene, figure)) {
+            const bool touches =
+                std::find(axis.touches.begin(), axis.touches.end(), kind) != axis.touches.end();
+            held += touches;
+            const std::string group = groupOf(line, axis.joint);
+            ASSERT_FALSE(group.empty()) << jointName(axis.joint) << " missing in " << line;
+            EXPECT_EQ(group.find(other) != std::string::npos, touches)
+                << "frame " << frame << ": " << describe(waitingAxes(scene, figure)) << " against "
+                << line;
+        }
+    }
+    EXPECT_GT(held, 5) << "the limbs never lay against " << other;
+}
+
+INSTANTIATE_TEST_SUITE_P(States, ServoInspectorNeighbour,
+                         ::testing::Range(0, int(std::size(kNeighbours))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return testNameOf(kNeighbours[info.param].name);
+                         });
 
 // What the joint line says of an axis: "drive", "lock", "free" or "" when it is not shown.
 std::string stateOf(const std::string& jointLine, int axis) {

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
 #include "animation/Animation.h"
+#include "app/FrameClock.h"
 #include "app/FrameMeter.h"
 #include "app/InputCodes.h"
 #include "ragdoll/RagDoll.h"
@@ -74,7 +78,7 @@ TEST(StatusLine, TheDumpsOutcomeShowsForThreeSeconds) {
     EXPECT_EQ(statusLines(stage, now).size(), 2u);
 
     stage.onKey('=', 0, 0);
-    stage.overlays.recordFrame(stage.lastDump);
+    stage.overlays.recordFrame(stage.lastDump, false);
     const double shown = stage.overlays.dumpShownSince;
     ASSERT_GE(shown, now);
     std::vector<std::string> lines = statusLines(stage, shown + 2.9e6);
@@ -86,40 +90,153 @@ TEST(StatusLine, TheDumpsOutcomeShowsForThreeSeconds) {
     ASSERT_EQ(::remove("testFile.bullet"), 0);
     ASSERT_EQ(::mkdir("testFile.bullet", 0755), 0);
     stage.onKey('=', 0, 0);
-    stage.overlays.recordFrame(stage.lastDump);
+    stage.overlays.recordFrame(stage.lastDump, false);
     lines = statusLines(stage, stage.overlays.dumpShownSince + 1e6);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2], "dump not written: " + stage.lastDump.error);
     EXPECT_FALSE(stage.lastDump.error.empty());
 }
 
-TEST(FrameMeter, SixtyFramesASecondWithAStepEachReadOneAsTheWorldsSpeed) {
-    FrameMeter meter;
-    EXPECT_EQ(meter.framesPerSecond(), 0);
-    for (int frame = 0; frame <= 120; ++frame) {
-        const double at = frame * 1e6 / 60;
-        meter.recordSteps(at, 1);
-        meter.recordFrame(at + 10);
+// A frame clock that hands out the same frame length every time, to the microsecond as the wall
+// clock would (1/60 s is 16666 or 16667), and the time of a pause to the frame after it.
+class SteadyClock : public FrameClock {
+public:
+    explicit SteadyClock(double micros) : micros(micros) {}
+    void pass(double pause) { now += pause; }
+    unsigned int frameMicros() override {
+        now += micros;
+        const auto whole = static_cast<unsigned int>(now) - static_cast<unsigned int>(read);
+        read = now;
+        return whole;
     }
-    EXPECT_NEAR(meter.frameMilliseconds(), 16.667, 0.01);
-    EXPECT_NEAR(meter.framesPerSecond(), 60, 0.1);
-    EXPECT_NEAR(meter.stepsPerSecond() / 60, 1.0, 0.02);
+
+private:
+    double micros, now = 0, read = 0;
+};
+
+// The number after "world " on the first line.
+double worldSpeedShown(const RagdollStage& stage) {
+    const std::string first = statusLines(stage, 0).at(0);
+    const size_t at = first.find(" world ");
+    EXPECT_NE(at, std::string::npos) << first;
+    return std::stod(first.substr(at + 7));
+}
+
+// The real stage's frame step, frame after frame on a clock of its own, without drawing (as a
+// replay without a window steps).
+struct SteppedStage {
+    explicit SteppedStage(double frameMicros) : clock(frameMicros) {
+        scene.stage.frameClock = &clock;
+        scene.stage.drawsFrames = false;
+    }
+    void run(int frames) {
+        for (int i = 0; i < frames; ++i)
+            scene.stage.stepAndRender();
+    }
+    SceneUnderTest scene;
+    SteadyClock clock;
+};
+
+// Frames of 1/60 s at each slow motion, and frames of 1/30 s, which the world's clamp to a step
+// a frame halves at real time and 1/2 alike; every reading of the last 9 of 10 seconds.
+struct SpeedCase {
+    double frameMicros;
+    int f10;  // F10 presses: 0 real time, 1 half, 2 a quarter, 3 an eighth
+    double speed;
+};
+const SpeedCase kSpeeds[] = {
+    {1e6 / 60, 0, 1.0},   {1e6 / 60, 1, 0.5},   {1e6 / 60, 2, 0.25},
+    {1e6 / 60, 3, 0.125}, {1e6 / 30, 0, 0.5},   {1e6 / 30, 1, 0.5},
+    {1e6 / 30, 2, 0.25},  {1e6 / 30, 3, 0.125}, {1e6 / 144, 3, 0.125},
+};
+
+TEST(StatusLine, TheWorldsSpeedUnderSlowMotionIsItsShareOfRealTimeFrameByFrame) {
+    for (const SpeedCase& c : kSpeeds) {
+        SCOPED_TRACE(std::to_string(c.frameMicros) + " us frames, F10 x" + std::to_string(c.f10));
+        SteppedStage stepped(c.frameMicros);
+        RagdollStage& stage = stepped.scene.stage;
+        for (int i = 0; i < c.f10; ++i)
+            stage.onSpecialKeyUp(input::kKeyF10, 0, 0);
+        const int perSecond = int(1e6 / c.frameMicros + 0.5);
+        int steps = 0;
+        stepped.run(perSecond);
+        for (int frame = 0; frame < 9 * perSecond; ++frame) {
+            steps += stage.stepFrame(float(stepped.clock.frameMicros()));
+            ASSERT_NEAR(worldSpeedShown(stage), c.speed, 0.005)
+                << "frame " << frame << ": " << statusLines(stage, 0).at(0);
+        }
+        // The world did take that share of real time in steps.
+        EXPECT_NEAR(steps / (9.0 * 60), c.speed, 0.01);
+        char frame[32];
+        std::snprintf(frame, sizeof frame, " %.1f ms %d fps", c.frameMicros / 1000, perSecond);
+        const std::string first = statusLines(stage, 0).at(0);
+        EXPECT_NE(first.find(frame), std::string::npos) << first;
+    }
+}
+
+TEST(StatusLine, PausedTheWorldsSpeedIsZeroAndASingleStepShowsWhatItTook) {
+    SteppedStage stepped(1e6 / 60);
+    RagdollStage& stage = stepped.scene.stage;
+    stepped.run(120);
+    ASSERT_NEAR(worldSpeedShown(stage), 1.0, 0.005);
+    stage.onKey('i', 0, 0);
+    ASSERT_TRUE(stage.idle);
+    stepped.clock.pass(2e6);
+    // Paused, nothing steps; the line keeps nothing of the running frames.
+    EXPECT_EQ(statusLines(stage, 0).at(0), "paused   slow 1    shot 40  world 0");
+
+    // One 's': a step of the frame's time, and how long it took on the wall clock.
+    const auto before = std::chrono::steady_clock::now();
+    stage.onKey('s', 0, 0);
+    const double took =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
+            .count();
+    const std::string first = statusLines(stage, 0).at(0);
+    double shown = -1;
+    ASSERT_EQ(std::sscanf(first.c_str(), "paused   slow 1    shot 40  world 0     s: step %lf ms",
+                          &shown),
+              1)
+        << first;
+    EXPECT_GT(shown, 0) << first;
+    EXPECT_LE(shown, took + 0.01) << first;
+
+    // At 1/8 an 's' of 1/60 s feeds an eighth of a step: sixteen of them take two steps (three
+    // with what the world had kept back), the others say that they took none.
+    stage.onSpecialKeyUp(input::kKeyF10, 0, 0);
+    stage.onSpecialKeyUp(input::kKeyF10, 0, 0);
+    stage.onSpecialKeyUp(input::kKeyF10, 0, 0);
+    int taken = 0, none = 0;
+    for (int press = 0; press < 16; ++press) {
+        stage.onKey('s', 0, 0);
+        const std::string line = statusLines(stage, 0).at(0);
+        taken += line.rfind("paused   slow 1/8  shot 40  world 0     s: step ", 0) == 0;
+        none += line == "paused   slow 1/8  shot 40  world 0     s: no step";
+    }
+    EXPECT_EQ(taken + none, 16);
+    EXPECT_GE(taken, 2);
+    EXPECT_LE(taken, 3);
+
+    // Running again: the first frame carries the pause and is left out; the speed is right from
+    // the next one on.
+    stepped.clock.pass(2e6);
+    stage.onKey('i', 0, 0);
+    stepped.run(2);
+    EXPECT_NEAR(worldSpeedShown(stage), 0.125, 0.005) << statusLines(stage, 0).at(0);
 }
 
 TEST(FrameMeter, OnlyTheLastSecondCounts) {
     FrameMeter meter;
-    double at = 0;
-    for (int frame = 0; frame < 300; ++frame, at += 1e6 / 60) {
-        meter.recordSteps(at, 1);
-        meter.recordFrame(at);
-    }
-    // Then 20 frames a second, with a step every other frame.
-    for (int frame = 0; frame < 40; ++frame, at += 1e6 / 20) {
-        meter.recordSteps(at, frame % 2);
-        meter.recordFrame(at);
-    }
-    EXPECT_NEAR(meter.framesPerSecond(), 20, 0.5);
-    EXPECT_NEAR(meter.stepsPerSecond(), 10, 1.1);
+    EXPECT_EQ(meter.framesPerSecond(), 0);
+    EXPECT_EQ(meter.worldSpeed(), 0);
+    for (int frame = 0; frame < 300; ++frame)
+        meter.recordFrame(1e6 / 60, 1e6 / 60);
+    EXPECT_NEAR(meter.framesPerSecond(), 60, 0.01);
+    // Then 20 frames a second, at half speed.
+    for (int frame = 0; frame < 40; ++frame)
+        meter.recordFrame(1e6 / 20, 1e6 / 40);
+    EXPECT_NEAR(meter.framesPerSecond(), 20, 0.01);
+    EXPECT_NEAR(meter.frameMilliseconds(), 50, 0.01);
+    EXPECT_NEAR(meter.worldSpeed(), 0.5, 0.001);
 }
 
 }  // namespace

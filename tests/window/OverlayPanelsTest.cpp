@@ -119,6 +119,54 @@ TEST_F(OverlayPanels, EachOverlayAddsItsTextOverItsBandAndChangesNothingElse) {
     }
 }
 
+// Each line's band is black to the last bit wherever no glyph of that line stands: nothing of the
+// scene shows through it, and no grey of a translucent band.
+TEST_F(OverlayPanels, TheBandsAreOpaqueBlackWhereNoGlyphStands) {
+    for (int key : {input::kKeyF8, input::kKeyF7, input::kKeyF9})
+        scene.stage.onSpecialKeyUp(key, 0, 0);
+    for (int shown = 0; shown < 2; ++shown) {
+        if (shown == 1)  // the key help off: the status line and the inspector
+            while (scene.stage.overlays.helpPage > 0)
+                scene.stage.onSpecialKeyUp(input::kKeyF7, 0, 0);
+        const Picture on = scene.frame();
+        const int columns = Overlays::columnsFor(gl_window::kWidth);
+        const std::vector<TextPanel> panels = scene.stage.overlays.panels(
+            scene.stage, gl_window::kWidth, gl_window::kHeight, scene.stage.textBottom - 3);
+        ASSERT_EQ(panels.size(), 2u);
+        int black = 0;
+        for (const TextPanel& panel : panels) {
+            const PanelBounds outer = panelBounds(panel, columns);
+            for (size_t l = 0; l < panel.lines.size(); ++l) {
+                const std::string text = panelLine(panel.lines[l], columns);
+                const int base = panel.y + kPanelLineStep * int(l);
+                const int top = l == 0 ? outer.top : base - kPanelLineStep + 1;
+                const int bottom = l + 1 == panel.lines.size() ? outer.bottom : base + 1;
+                const int right = panel.x + kPanelAdvance * int(text.size()) + 3;
+                for (int y = top; y < bottom; ++y) {
+                    for (int x = outer.left; x < right; ++x) {
+                        // The 16-pixel cell of a printed character, from its left edge up from
+                        // its baseline.
+                        const int cell = (x - panel.x) / kPanelAdvance;
+                        auto inCell = [&](int c) {
+                            return c >= 0 && c < int(text.size()) && text[size_t(c)] != ' ' &&
+                                   x - panel.x - kPanelAdvance * c < 16 && y > base - 17 &&
+                                   y <= base + 1;
+                        };
+                        if (x >= panel.x && (inCell(cell) || inCell(cell - 1)))
+                            continue;
+                        const Picture::Colour c = on.at(x, y);
+                        ASSERT_TRUE(c.r == 0 && c.g == 0 && c.b == 0)
+                            << "(" << x << ", " << y << ") is " << c.r << " " << c.g << " " << c.b
+                            << " in the band of \"" << text << "\"";
+                        ++black;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(black, 5000) << "most of the bands lie between the glyphs";
+    }
+}
+
 TEST_F(OverlayPanels, HHidesTheOverlaysWithTheProfilersLines) {
     scene.stage.onKey('h', 0, 0);
     // The key hands the debug mode to the drawer: the joints' frames are drawn from the next
