@@ -359,9 +359,9 @@ TEST_F(SessionReplay_, WhatIsSaidOfAFileShowsItsNameEscaped) {
 
     SceneUnderTest scene;
     ScriptedClock clock;
-    SessionRecorder recorder(scene.stage, clock);
+    SessionRecorder recorder(scene.stage, clock, folder.path() + "/none/" + name);
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(recorder.open(folder.path() + "/none/" + name));
+    EXPECT_FALSE(recorder.open());
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "joint6dof: cannot record to \"" + folder.path() + "/none/" + shown +
                   "\": No such file or directory; the program goes on\n");
