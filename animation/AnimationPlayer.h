@@ -3,7 +3,7 @@
 #include <LinearMath/btScalar.h>
 
 #include "animation/Animation.h"
-#include "ragdoll/RigTypes.h"
+#include "rig/RigTypes.h"
 
 // An axis closer than this to its target (5 degrees) counts as arrived.
 constexpr float angleTolerance = 0.08726646f;

@@ -3,8 +3,8 @@
 #include "animation/BuiltinAnimations.h"
 
 #include "animation/Animation.h"
-#include "ragdoll/Degrees.h"
-#include "ragdoll/RigTypes.h"
+#include "rig/Degrees.h"
+#include "rig/RigTypes.h"
 
 namespace {
 

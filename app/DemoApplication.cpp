@@ -9,10 +9,10 @@
 
 #include "app/GlutSession.h"
 #include "app/InputCodes.h"
-#include "app/LibraryDefaults.h"
 #include "app/ProfileLines.h"
 #include "app/Profiler.h"
 #include "app/WorldDump.h"
+#include "physics/LibraryDefaults.h"
 #include "render/FrameRenderer.h"
 #include "render/GL_ShapeDrawer.h"
 #include "render/ProfileOverlay.h"

@@ -6,11 +6,11 @@
 
 #include "app/DebugKeys.h"
 #include "app/DumpOutcome.h"
-#include "app/FrameClock.h"
 #include "app/Grabber.h"
 #include "app/OrbitCamera.h"
-#include "app/WallFrameClock.h"
 #include "render/FrameRenderer.h"
+#include "session/FrameClock.h"
+#include "session/WallFrameClock.h"
 
 class btCollisionShape;
 class btDynamicsWorld;

@@ -7,10 +7,10 @@
 
 #include "app/GlutSession.h"
 #include "app/InputCodes.h"
-#include "app/InputEvent.h"
 #include "app/KeyRepeat.h"
-#include "app/SessionLoop.h"
 #include "app/WindowClass.h"
+#include "session/InputEvent.h"
+#include "session/SessionLoop.h"
 
 DemoApplication* currentApplication = nullptr;
 

@@ -5,14 +5,14 @@
 
 #include "app/CommandLine.h"
 #include "app/GlutBinding.h"
-#include "app/HeadlessReplay.h"
-#include "app/PrintableText.h"
-#include "app/RecordingFormat.h"
-#include "app/SessionLoop.h"
-#include "app/SessionOptions.h"
-#include "app/SessionRecorder.h"
-#include "app/SessionReplay.h"
 #include "scene/RagdollStage.h"
+#include "session/HeadlessReplay.h"
+#include "session/PrintableText.h"
+#include "session/RecordingFormat.h"
+#include "session/SessionLoop.h"
+#include "session/SessionOptions.h"
+#include "session/SessionRecorder.h"
+#include "session/SessionReplay.h"
 
 int main(int argc, char** argv) {
     // Line-buffered, so that a pipe or a log sees every message as it is printed.

@@ -7,7 +7,7 @@
 
 #include "animation/AnimationPlayer.h"
 #include "animation/BuiltinAnimations.h"
-#include "app/LibraryDefaults.h"
+#include "physics/LibraryDefaults.h"
 #include "ragdoll/RigTables.h"
 
 namespace {

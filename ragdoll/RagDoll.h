@@ -4,7 +4,7 @@
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
 
-#include "ragdoll/RigTypes.h"
+#include "rig/RigTypes.h"
 
 class btCollisionShape;
 class btDynamicsWorld;

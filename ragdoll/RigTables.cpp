@@ -9,7 +9,7 @@
 
 #include <cfloat>
 
-#include "ragdoll/Degrees.h"
+#include "rig/Degrees.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <LinearMath/btVector3.h>
 
-#include "ragdoll/RigTypes.h"
+#include "rig/RigTypes.h"
 
 // The figure's build data: one row per body part and one per joint. Lengths are in units of the
 // figure's scale; rotations are the three arguments of btMatrix3x3::setEulerZYX.

@@ -14,4 +14,4 @@ add_custom_command(
   DEPENDS font_image ${JOINT6DOF_FONT_REGULAR} ${JOINT6DOF_FONT_BOLD}
   COMMENT "Rendering the glyph image"
   VERBATIM)
-target_sources(joint6dof_core PRIVATE ${JOINT6DOF_FONT_SOURCE})
+target_sources(joint6dof_render PRIVATE ${JOINT6DOF_FONT_SOURCE})

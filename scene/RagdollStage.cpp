@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "app/LibraryDefaults.h"
 #include "app/Profiler.h"
+#include "physics/LibraryDefaults.h"
 #include "render/GLDebugDrawer.h"
 #include "render/GL_ShapeDrawer.h"
 #include "render/TextPanel.h"

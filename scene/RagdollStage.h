@@ -4,7 +4,7 @@
 
 #include "animation/StepRate.h"
 #include "app/GlutDemoApplication.h"
-#include "scene/Overlays.h"
+#include "hud/Overlays.h"
 
 class Animation;
 class RagDoll;

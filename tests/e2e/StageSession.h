@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "ragdoll/RigTypes.h"
+#include "rig/RigTypes.h"
 #include "tests/support/Angles.h"
 #include "tests/support/ProgramUnderTest.h"
 

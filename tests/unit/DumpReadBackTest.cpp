@@ -1,7 +1,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
-#include "ragdoll/RigTypes.h"
+#include "rig/RigTypes.h"
 #include "tests/support/DumpReader.h"
 #include "tests/support/SceneFixture.h"
 #include "tests/support/TemporaryFolder.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/FramePacer.h"
+#include "session/FramePacer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/FrameClock.h"
+#include "session/FrameClock.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "animation/Animation.h"
 #include "app/InputCodes.h"
 #include "app/KeyTable.h"
+#include "hud/ServoInspector.h"
 #include "render/TextPanel.h"
-#include "scene/ServoInspector.h"
 #include "tests/support/FigureStates.h"
 
 namespace {

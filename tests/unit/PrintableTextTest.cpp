@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/PrintableText.h"
+#include "session/PrintableText.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/RecordingFormat.h"
+#include "session/RecordingFormat.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "animation/Animation.h"
-#include "scene/ServoInspector.h"
+#include "hud/ServoInspector.h"
 #include "tests/support/FigureStates.h"
 #include "tests/support/WaitingAxes.h"
 

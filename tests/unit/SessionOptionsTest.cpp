@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SessionOptions.h"
+#include "session/SessionOptions.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace {

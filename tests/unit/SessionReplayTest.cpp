@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/GlutSession.h"
-#include "app/HeadlessReplay.h"
 #include "app/InputCodes.h"
-#include "app/RecordingFormat.h"
-#include "app/SessionRecorder.h"
-#include "app/SessionReplay.h"
-#include "app/WorldChecksum.h"
+#include "session/HeadlessReplay.h"
+#include "session/RecordingFormat.h"
+#include "session/SessionRecorder.h"
+#include "session/SessionReplay.h"
+#include "session/WorldChecksum.h"
 #include "tests/support/SceneFixture.h"
 #include "tests/support/TemporaryFolder.h"
 

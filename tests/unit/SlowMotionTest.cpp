@@ -6,7 +6,7 @@
 
 #include "animation/Animation.h"
 #include "app/InputCodes.h"
-#include "app/SlowMotion.h"
+#include "session/SlowMotion.h"
 #include "tests/support/FigureStates.h"
 
 namespace {

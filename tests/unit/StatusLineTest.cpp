@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "animation/Animation.h"
-#include "app/FrameClock.h"
-#include "app/FrameMeter.h"
 #include "app/InputCodes.h"
+#include "hud/FrameMeter.h"
+#include "hud/StatusLine.h"
 #include "ragdoll/RagDoll.h"
-#include "scene/StatusLine.h"
+#include "session/FrameClock.h"
 #include "tests/support/FigureStates.h"
 #include "tests/support/TemporaryFolder.h"
 

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "ragdoll/RigTypes.h"
+#include "rig/RigTypes.h"
 #include "tests/support/DumpReader.h"
 
 namespace {

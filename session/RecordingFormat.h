@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/Recording.h"
+#include "session/Recording.h"
 
 // The text of a recording: three header lines, then one line a record, fields apart by one space,
 // every line ending in a newline:

@@ -1,4 +1,4 @@
-#include "app/RecordingFormat.h"
+#include "session/RecordingFormat.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/BuildIdentity.h"
-#include "app/PrintableText.h"
+#include "session/BuildIdentity.h"
+#include "session/PrintableText.h"
 
 namespace recording_format {
 namespace {

@@ -1,6 +1,6 @@
 // The physics library's defaults of the version the figures were designed for (see the header).
 
-#include "app/LibraryDefaults.h"
+#include "physics/LibraryDefaults.h"
 
 #include <btBulletDynamicsCommon.h>
 

@@ -1,4 +1,4 @@
-#include "app/WorldChecksum.h"
+#include "session/WorldChecksum.h"
 
 #include <btBulletDynamicsCommon.h>
 

@@ -1,10 +1,10 @@
-#include "app/KeyHelpPages.h"
+#include "hud/KeyHelpPages.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "app/KeyTable.h"
-#include "app/TextWrap.h"
+#include "hud/TextWrap.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/DumpOutcome.h"
-#include "app/FrameMeter.h"
-#include "app/SlowMotion.h"
+#include "hud/FrameMeter.h"
 #include "render/TextPanel.h"
+#include "session/SlowMotion.h"
 
 class RagdollStage;
 

@@ -1,4 +1,4 @@
-#include "app/PrintableText.h"
+#include "session/PrintableText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/FrameMeter.h"
+#include "hud/FrameMeter.h"
 
 void FrameMeter::recordFrame(double realMicros, double worldMicros) {
     frames.push_back({realMicros, worldMicros});

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ragdoll/RigTypes.h"
+#include "rig/RigTypes.h"
 
 class RagdollStage;
 class RagDoll;

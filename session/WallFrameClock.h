@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FrameClock.h"
+#include "session/FrameClock.h"
 
 class btClock;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/FramePacer.h"
-#include "app/InputEvent.h"
+#include "session/FramePacer.h"
+#include "session/InputEvent.h"
 
 class DemoApplication;
 class SessionRecorder;

@@ -1,4 +1,4 @@
-#include "scene/ServoInspector.h"
+#include "hud/ServoInspector.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "animation/Animation.h"
-#include "app/TextWrap.h"
+#include "hud/TextWrap.h"
 #include "ragdoll/RagDoll.h"
 #include "ragdoll/RigTables.h"
 #include "scene/RagdollStage.h"

@@ -1,7 +1,7 @@
-#include "app/HeadlessReplay.h"
+#include "session/HeadlessReplay.h"
 
 #include "app/DemoApplication.h"
-#include "app/SessionReplay.h"
+#include "session/SessionReplay.h"
 
 int replayWithoutWindow(DemoApplication& application, SessionReplay& replay, bool check) {
     application.drawsFrames = false;

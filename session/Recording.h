@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/InputEvent.h"
+#include "session/InputEvent.h"
 
 // One line of a recording after its header.
 struct RecordLine {

@@ -1,4 +1,4 @@
-#include "scene/StatusLine.h"
+#include "hud/StatusLine.h"
 
 #include <cstdio>
 

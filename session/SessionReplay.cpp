@@ -1,4 +1,4 @@
-#include "app/SessionReplay.h"
+#include "session/SessionReplay.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -8,8 +8,8 @@
 
 #include "app/DemoApplication.h"
 #include "app/GlutSession.h"
-#include "app/PrintableText.h"
-#include "app/WorldChecksum.h"
+#include "session/PrintableText.h"
+#include "session/WorldChecksum.h"
 
 using Type = RecordLine::Type;
 

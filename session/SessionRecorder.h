@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/FrameClock.h"
-#include "app/InputEvent.h"
-#include "app/Recording.h"
+#include "session/FrameClock.h"
+#include "session/InputEvent.h"
+#include "session/Recording.h"
 
 class DemoApplication;
 

@@ -1,4 +1,4 @@
-#include "app/SessionOptions.h"
+#include "session/SessionOptions.h"
 
 #include <cstring>
 #include <filesystem>

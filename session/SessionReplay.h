@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/FrameClock.h"
-#include "app/Recording.h"
+#include "session/FrameClock.h"
+#include "session/Recording.h"
 
 class DemoApplication;
 

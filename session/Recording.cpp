@@ -1,4 +1,4 @@
-#include "app/Recording.h"
+#include "session/Recording.h"
 
 long long Recording::steps() const {
     long long count = 0;

@@ -1,12 +1,12 @@
-#include "scene/Overlays.h"
+#include "hud/Overlays.h"
 
 #include <algorithm>
 
 #include "app/InputCodes.h"
-#include "app/KeyHelpPages.h"
+#include "hud/KeyHelpPages.h"
+#include "hud/ServoInspector.h"
+#include "hud/StatusLine.h"
 #include "scene/RagdollStage.h"
-#include "scene/ServoInspector.h"
-#include "scene/StatusLine.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "app/SessionRecorder.h"
+#include "session/SessionRecorder.h"
 
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include "app/DemoApplication.h"
-#include "app/PrintableText.h"
-#include "app/RecordingFormat.h"
-#include "app/WorldChecksum.h"
+#include "session/PrintableText.h"
+#include "session/RecordingFormat.h"
+#include "session/WorldChecksum.h"
 
 SessionRecorder::SessionRecorder(DemoApplication& application, FrameClock& liveClock,
                                  std::string path)

@@ -1,4 +1,4 @@
-#include "app/InputEvent.h"
+#include "session/InputEvent.h"
 
 #include "app/DemoApplication.h"
 

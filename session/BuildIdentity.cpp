@@ -1,4 +1,4 @@
-#include "app/BuildIdentity.h"
+#include "session/BuildIdentity.h"
 
 #include <LinearMath/btScalar.h>
 #include <elf.h>

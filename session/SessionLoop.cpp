@@ -1,12 +1,12 @@
-#include "app/SessionLoop.h"
+#include "session/SessionLoop.h"
 
 #include <GL/freeglut.h>
 
 #include <cstdio>
 
 #include "app/DemoApplication.h"
-#include "app/SessionRecorder.h"
-#include "app/SessionReplay.h"
+#include "session/SessionRecorder.h"
+#include "session/SessionReplay.h"
 
 SessionLoop::SessionLoop(DemoApplication& application, Options options)
     : application(application), options(options), replay(options.replay) {}

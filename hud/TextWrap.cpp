@@ -1,4 +1,4 @@
-#include "app/TextWrap.h"
+#include "hud/TextWrap.h"
 
 std::vector<std::string> wrapWords(const std::string& text, size_t width) {
     std::vector<std::string> lines;

@@ -1,4 +1,4 @@
-#include "app/FramePacer.h"
+#include "session/FramePacer.h"
 
 #include <cerrno>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "app/WallFrameClock.h"
+#include "session/WallFrameClock.h"
 
 #include <LinearMath/btQuickprof.h>
 
