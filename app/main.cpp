@@ -14,6 +14,8 @@
 #include "scene/RagdollStage.h"
 
 int main(int argc, char** argv) {
+    // A file-size limit makes a write fail (a dump, a recording) instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Line-buffered, so that a pipe or a log sees every message as it is printed.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // --help and --version are answered before the world exists or GLUT sees the command line.
@@ -53,8 +55,6 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<SessionRecorder> recorder;
     if (!options.recordPath.empty()) {
-        // A file size limit makes the write fail instead of ending the program.
-        std::signal(SIGXFSZ, SIG_IGN);
         recorder = std::make_unique<SessionRecorder>(stage, stage.liveFrameClock());
         if (recorder->open(options.recordPath))
             stage.frameClock = recorder.get();
