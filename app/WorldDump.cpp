@@ -38,9 +38,8 @@ bool writeAll(int fd, const unsigned char* data, size_t size, std::string& error
     return true;
 }
 
-// Writes the bytes to the open file, flushes them to the disk and closes it (always).
-bool finishFile(int fd, const unsigned char* data, size_t size, std::string& error) {
-    bool ok = writeAll(fd, data, size, error);
+// Flushes the open file to the disk and closes it (always); `ok` says whether it was written.
+bool closeFile(int fd, bool ok, std::string& error) {
     if (ok && ::fsync(fd) != 0) {
         error = std::strerror(errno);
         ok = false;
@@ -52,16 +51,43 @@ bool finishFile(int fd, const unsigned char* data, size_t size, std::string& err
     return ok;
 }
 
-// Writes the bytes straight into `path` (through a symbolic link, if it is one). A failure part
-// way leaves a partly written file.
-bool writeInPlace(const std::string& path, const unsigned char* data, size_t size,
+// Writes the bytes to the open file, flushes them to the disk and closes it (always).
+bool finishFile(int fd, const unsigned char* data, size_t size, std::string& error) {
+    return closeFile(fd, writeAll(fd, data, size, error), error);
+}
+
+// Writes the bytes straight into `path` (through a symbolic link only when `followLink`). Room for
+// the whole dump is reserved before a byte of the old file is touched, so a disk without room (or
+// a file-size limit below the dump) fails with the old file as it was. A file system that reserves
+// nothing (EOPNOTSUPP) gets the write unreserved; a failure part way then leaves a partly written
+// file, and the error says so.
+bool writeInPlace(const std::string& path, bool followLink, const unsigned char* data, size_t size,
                   std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW), 0666);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;
     }
-    return finishFile(fd, data, size, error);
+    struct stat before {};
+    ::fstat(fd, &before);
+    if (::fallocate(fd, 0, 0, off_t(size)) != 0 && errno != EOPNOTSUPP) {
+        error = std::strerror(errno);
+        // A reservation that fails part way may have lengthened the file: cut it back.
+        ::ftruncate(fd, before.st_size);
+        ::close(fd);
+        return false;
+    }
+    bool ok = writeAll(fd, data, size, error);
+    if (ok && ::ftruncate(fd, off_t(size)) != 0) {
+        error = std::strerror(errno);
+        ok = false;
+    }
+    const bool touched = ::lseek(fd, 0, SEEK_CUR) > 0;
+    ok = closeFile(fd, ok, error);
+    if (!ok && touched)
+        error += "; a partly written file was left in its place";
+    return ok;
 }
 
 // The permission bits of the file at `path`, or, when there is none, those a new file gets under
@@ -128,8 +154,8 @@ bool writeWorldDump(btDynamicsWorld* world, const std::string& path, std::string
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
         char* resolved = ::realpath(path.c_str(), nullptr);
-        if (resolved == nullptr)
-            return writeInPlace(path, data, size, error);  // dangling: the write makes its file
+        if (resolved == nullptr)  // dangling: the write makes its file
+            return writeInPlace(path, true, data, size, error);
         file = resolved;
         std::free(resolved);
     }
@@ -141,6 +167,7 @@ bool writeWorldDump(btDynamicsWorld* world, const std::string& path, std::string
         case Replace::FolderRefused:
             break;
     }
-    // The folder takes no new file, but the dump itself may still be writable.
-    return writeInPlace(file, data, size, error);
+    // The folder takes no new file, but the dump itself may still be writable. No link is
+    // followed here: `file` was none a moment ago.
+    return writeInPlace(file, false, data, size, error);
 }
