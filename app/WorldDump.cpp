@@ -101,6 +101,24 @@ mode_t permissionsFor(const std::string& path) {
     return 0666 & ~mask;
 }
 
+// Whether the symbolic link at `path` (`link`, its lstat) may be followed. In a folder that
+// anyone may write to and whose sticky bit keeps each entry to its owner (such as /tmp), anyone
+// could have put a link there to a file of the user's; it is followed only when its owner is the
+// user or the folder's owner, as the kernel's protected_symlinks rule has it.
+bool mayFollowLink(const std::string& path, const struct stat& link, std::string& error) {
+    struct stat folder {};
+    if (::stat(folderOf(path).c_str(), &folder) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    if (!shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid)
+        return true;
+    error = "it is a symbolic link of another user (uid " + std::to_string(link.st_uid) +
+            ") in a folder open to everyone; it is not followed";
+    return false;
+}
+
 enum class Replace { Done, Failed, FolderRefused };
 
 // Writes the bytes to a temporary file next to `path` and renames it over `path` once complete.
@@ -149,10 +167,13 @@ bool writeWorldDump(btDynamicsWorld* world, const std::string& path, std::string
     const unsigned char* data = serializer->getBufferPointer();
     const size_t size = size_t(serializer->getCurrentBufferSize());
 
-    // A symbolic link stays and the file it points at gets the dump.
+    // A symbolic link stays and the file it points at gets the dump, unless someone else may
+    // have planted it.
     std::string file = path;
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        if (!mayFollowLink(path, info, error))
+            return false;
         char* resolved = ::realpath(path.c_str(), nullptr);
         if (resolved == nullptr)  // dangling: the write makes its file
             return writeInPlace(path, true, data, size, error);

@@ -1,5 +1,5 @@
-// Dumps that meet a fault: a full disk. The failure is said, and the old dump stays as it was
-// with no temporary file left.
+// Dumps that meet a fault: a full disk, a link that someone else planted. The failure is said,
+// and the old dump, or the file a link points at, stays as it was with no temporary file left.
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -18,6 +18,8 @@
 #include "tests/support/TemporaryFolder.h"
 
 namespace {
+
+constexpr uid_t kNobody = 65534;
 
 std::string contentOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -122,6 +124,75 @@ TEST(WorldDumpFault, OnAFullDiskTheOldDumpIsUntouchedAndTheFailureSaid) {
     ::unlink((disk.path + "/filler").c_str());
     ASSERT_TRUE(writeWorldDump(scene.world(), disk.path + "/" + kWorldDumpFile, error)) << error;
     EXPECT_EQ(contentOf(disk.path + "/" + kWorldDumpFile), dump);
+}
+
+// A link named testFile.bullet is followed as the kernel's protected_symlinks rule would: not
+// when another user made it in a folder anyone may write to with the sticky bit.
+TEST(WorldDumpFault, ALinkIsFollowedOnlyWhereNoOtherUserCouldHavePlantedIt) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user (lchown) needs root";
+    TemporaryFolder folder;
+    SceneUnderTest scene;
+    const std::string privateFile = folder.path() + "/private";
+    const std::string secret = "the user's own file, not a dump\n";
+
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool dangling;
+        bool followed;
+    };
+    const uid_t user = ::geteuid();
+    const Case cases[] = {
+        {"another user's link in a sticky folder open to all", 01777, user, kNobody, false, false},
+        {"another user's dangling link there", 01777, user, kNobody, true, false},
+        {"the user's own link there", 01777, user, user, false, true},
+        {"a link of the folder's owner there", 01777, kNobody, kNobody, false, true},
+        {"another user's link in a folder open to all without the sticky bit", 0777, user, kNobody,
+         false, true},
+        {"another user's link in a sticky folder only its owner writes", 01755, user, kNobody,
+         false, true},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string place = folder.path() + "/case" + std::to_string(index++);
+        ASSERT_EQ(::mkdir(place.c_str(), 0755), 0);
+        ASSERT_EQ(
+            ::chown(place.c_str(), c.folderOwner, c.folderOwner == user ? ::getegid() : kNobody),
+            0);
+        ASSERT_EQ(::chmod(place.c_str(), c.folderMode), 0);
+        ::unlink(privateFile.c_str());
+        if (!c.dangling)
+            writeFile(privateFile, secret, 0600);
+        const std::string link = place + "/" + kWorldDumpFile;
+        ASSERT_EQ(::symlink(privateFile.c_str(), link.c_str()), 0);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+
+        testing::internal::CaptureStderr();
+        const bool written = scene.stage.dumpWorld(link.c_str());
+        const std::string said = testing::internal::GetCapturedStderr();
+        struct stat linkInfo {};
+        ASSERT_EQ(::lstat(link.c_str(), &linkInfo), 0);
+        EXPECT_TRUE(S_ISLNK(linkInfo.st_mode)) << "the link was replaced";
+        EXPECT_EQ(listFolder(place), std::string(kWorldDumpFile) + " ") << "a file was left";
+        if (c.followed) {
+            EXPECT_TRUE(written) << said;
+            EXPECT_EQ(said, "");
+            EXPECT_TRUE(readWorldDumpFile(privateFile).loaded);
+        } else {
+            EXPECT_FALSE(written);
+            EXPECT_EQ(said, "joint6dof: cannot write the world dump \"" + link +
+                                "\": it is a symbolic link of another user (uid 65534) in a "
+                                "folder open to everyone; it is not followed\n");
+            if (c.dangling)
+                EXPECT_NE(::access(privateFile.c_str(), F_OK), 0) << "the dump made the file";
+            else
+                EXPECT_EQ(contentOf(privateFile), secret) << "the dump went through the link";
+        }
+    }
 }
 
 }  // namespace
