@@ -74,7 +74,8 @@ bool writeInPlace(const std::string& path, bool followLink, const unsigned char*
     if (::fallocate(fd, 0, 0, off_t(size)) != 0 && errno != EOPNOTSUPP) {
         error = std::strerror(errno);
         // A reservation that fails part way may have lengthened the file: cut it back.
-        ::ftruncate(fd, before.st_size);
+        if (::ftruncate(fd, before.st_size) != 0)
+            error += "; the file may have grown by zeros at its end";
         ::close(fd);
         return false;
     }
