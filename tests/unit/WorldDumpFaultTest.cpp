@@ -1,14 +1,13 @@
 // Dumps that meet a fault: a full disk, a link that someone else planted. The failure is said,
 // and the old dump, or the file a link points at, stays as it was with no temporary file left.
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <string>
 
 #include "app/WorldDump.h"
@@ -23,27 +22,12 @@ constexpr uid_t kNobody = 65534;
 
 std::string contentOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void writeFile(const std::string& path, const std::string& bytes, mode_t mode) {
     std::ofstream(path, std::ios::binary) << bytes;
     ASSERT_EQ(::chmod(path.c_str(), mode), 0);
-}
-
-std::string listFolder(const std::string& path) {
-    std::string names;
-    if (DIR* dir = ::opendir(path.c_str())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names += name + " ";
-        }
-        ::closedir(dir);
-    }
-    return names;
 }
 
 // A tmpfs of 64 KiB mounted for the test's lifetime (root only).
@@ -177,7 +161,7 @@ TEST(WorldDumpFault, ALinkIsFollowedOnlyWhereNoOtherUserCouldHavePlantedIt) {
         struct stat linkInfo {};
         ASSERT_EQ(::lstat(link.c_str(), &linkInfo), 0);
         EXPECT_TRUE(S_ISLNK(linkInfo.st_mode)) << "the link was replaced";
-        EXPECT_EQ(listFolder(place), std::string(kWorldDumpFile) + " ") << "a file was left";
+        EXPECT_EQ(listFolder(place), std::string(kWorldDumpFile) + "\n") << "a file was left";
         if (c.followed) {
             EXPECT_TRUE(written) << said;
             EXPECT_EQ(said, "");
