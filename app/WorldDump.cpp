@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,15 +57,14 @@ bool finishFile(int fd, const unsigned char* data, size_t size, std::string& err
     return closeFile(fd, writeAll(fd, data, size, error), error);
 }
 
-// Writes the bytes straight into `path` (through a symbolic link only when `followLink`). Room for
-// the whole dump is reserved before a byte of the old file is touched, so a disk without room (or
-// a file-size limit below the dump) fails with the old file as it was. A file system that reserves
-// nothing (EOPNOTSUPP) gets the write unreserved; a failure part way then leaves a partly written
-// file, and the error says so.
-bool writeInPlace(const std::string& path, bool followLink, const unsigned char* data, size_t size,
+// Writes the bytes straight into `path`, never through a symbolic link (the caller has followed
+// them). Room for the whole dump is reserved before a byte of the old file is touched, so a disk
+// without room (or a file-size limit below the dump) fails with the old file as it was. A file
+// system that reserves nothing (EOPNOTSUPP) gets the write unreserved; a failure part way then
+// leaves a partly written file, and the error says so.
+bool writeInPlace(const std::string& path, const unsigned char* data, size_t size,
                   std::string& error) {
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW), 0666);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;
@@ -120,6 +120,29 @@ bool mayFollowLink(const std::string& path, const struct stat& link, std::string
     return false;
 }
 
+// Follows the symbolic links from `path` one by one, each only as mayFollowLink allows; `file`
+// gets the path where they end (a file, or none yet).
+bool followLinks(const std::string& path, std::string& file, std::string& error) {
+    file = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(file.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return true;
+        if (!mayFollowLink(file, info, error))
+            return false;
+        std::string target(size_t(PATH_MAX), '\0');
+        const ssize_t length = ::readlink(file.c_str(), &target[0], target.size());
+        if (length < 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        target.resize(size_t(length));
+        file = target[0] == '/' ? target : folderOf(file) + "/" + target;
+    }
+    error = std::strerror(ELOOP);
+    return false;
+}
+
 enum class Replace { Done, Failed, FolderRefused };
 
 // Writes the bytes to a temporary file next to `path` and renames it over `path` once complete.
@@ -170,17 +193,12 @@ bool writeWorldDump(btDynamicsWorld* world, const std::string& path, std::string
 
     // A symbolic link stays and the file it points at gets the dump, unless someone else may
     // have planted it.
-    std::string file = path;
+    std::string file;
+    if (!followLinks(path, file, error))
+        return false;
     struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        if (!mayFollowLink(path, info, error))
-            return false;
-        char* resolved = ::realpath(path.c_str(), nullptr);
-        if (resolved == nullptr)  // dangling: the write makes its file
-            return writeInPlace(path, true, data, size, error);
-        file = resolved;
-        std::free(resolved);
-    }
+    if (file != path && ::stat(file.c_str(), &info) != 0)  // dangling: the write makes its file
+        return writeInPlace(file, data, size, error);
     switch (replaceAtomically(file, data, size, error)) {
         case Replace::Done:
             return true;
@@ -190,6 +208,6 @@ bool writeWorldDump(btDynamicsWorld* world, const std::string& path, std::string
             break;
     }
     // The folder takes no new file, but the dump itself may still be writable. No link is
-    // followed here: `file` was none a moment ago.
-    return writeInPlace(file, false, data, size, error);
+    // followed here: the links to `file` were followed above.
+    return writeInPlace(file, data, size, error);
 }

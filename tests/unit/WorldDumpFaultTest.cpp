@@ -177,6 +177,25 @@ TEST(WorldDumpFault, ALinkIsFollowedOnlyWhereNoOtherUserCouldHavePlantedIt) {
                 EXPECT_EQ(contentOf(privateFile), secret) << "the dump went through the link";
         }
     }
+
+    // A chain: the user's own link in a folder of the user's, to another user's link in a sticky
+    // folder open to all: the second one is refused.
+    const std::string shared = folder.path() + "/shared";
+    const std::string own = folder.path() + "/own";
+    ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::mkdir(own.c_str(), 0755), 0);
+    writeFile(privateFile, secret, 0600);
+    const std::string planted = shared + "/planted";
+    ASSERT_EQ(::symlink(privateFile.c_str(), planted.c_str()), 0);
+    ASSERT_EQ(::lchown(planted.c_str(), kNobody, kNobody), 0);
+    const std::string link = own + "/" + kWorldDumpFile;
+    ASSERT_EQ(::symlink(planted.c_str(), link.c_str()), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(scene.stage.dumpWorld(link.c_str()));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("symbolic link of another user (uid 65534)"), std::string::npos) << said;
+    EXPECT_EQ(contentOf(privateFile), secret) << "the dump went through the chain";
 }
 
 }  // namespace
