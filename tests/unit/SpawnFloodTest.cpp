@@ -14,9 +14,23 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+#define JOINT6DOF_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define JOINT6DOF_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 // The README's bound: 1500 presses of 'e' before one step, then two seconds of steps, take less
-// than this above what the set-up took.
+// than this above what the set-up took. AddressSanitizer keeps up to 256 MB of freed memory from
+// reuse and pads every allocation (the flood measured 459 MB there, 57 MB without it); without a
+// bound on the spawns the flood takes gigabytes either way.
+#ifdef JOINT6DOF_ADDRESS_SANITIZER
+constexpr long kBoundKilobytes = 1024 * 1024;
+#else
 constexpr long kBoundKilobytes = 256 * 1024;
+#endif
 constexpr int kPresses = 1500;
 constexpr int kFrames = 120;
 
