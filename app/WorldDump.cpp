@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,9 +39,8 @@ bool writeAll(int fd, const unsigned char* data, size_t size, std::string& error
     return true;
 }
 
-// Writes the bytes to the open file, flushes them to the disk and closes it (always).
-bool finishFile(int fd, const unsigned char* data, size_t size, std::string& error) {
-    bool ok = writeAll(fd, data, size, error);
+// Flushes the open file to the disk and closes it (always); `ok` says whether it was written.
+bool closeFile(int fd, bool ok, std::string& error) {
     if (ok && ::fsync(fd) != 0) {
         error = std::strerror(errno);
         ok = false;
@@ -52,16 +52,43 @@ bool finishFile(int fd, const unsigned char* data, size_t size, std::string& err
     return ok;
 }
 
-// Writes the bytes straight into `path` (through a symbolic link, if it is one). A failure part
-// way leaves a partly written file.
+// Writes the bytes to the open file, flushes them to the disk and closes it (always).
+bool finishFile(int fd, const unsigned char* data, size_t size, std::string& error) {
+    return closeFile(fd, writeAll(fd, data, size, error), error);
+}
+
+// Writes the bytes straight into `path`, never through a symbolic link (the caller has followed
+// them). Room for the whole dump is reserved before a byte of the old file is touched, so a disk
+// without room (or a file-size limit below the dump) fails with the old file as it was. A file
+// system that reserves nothing (EOPNOTSUPP) gets the write unreserved; a failure part way then
+// leaves a partly written file, and the error says so.
 bool writeInPlace(const std::string& path, const unsigned char* data, size_t size,
                   std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;
     }
-    return finishFile(fd, data, size, error);
+    struct stat before {};
+    ::fstat(fd, &before);
+    if (::fallocate(fd, 0, 0, off_t(size)) != 0 && errno != EOPNOTSUPP) {
+        error = std::strerror(errno);
+        // A reservation that fails part way may have lengthened the file: cut it back.
+        if (::ftruncate(fd, before.st_size) != 0)
+            error += "; the file may have grown by zeros at its end";
+        ::close(fd);
+        return false;
+    }
+    bool ok = writeAll(fd, data, size, error);
+    if (ok && ::ftruncate(fd, off_t(size)) != 0) {
+        error = std::strerror(errno);
+        ok = false;
+    }
+    const bool touched = ::lseek(fd, 0, SEEK_CUR) > 0;
+    ok = closeFile(fd, ok, error);
+    if (!ok && touched)
+        error += "; a partly written file was left in its place";
+    return ok;
 }
 
 // The permission bits of the file at `path`, or, when there is none, those a new file gets under
@@ -73,6 +100,47 @@ mode_t permissionsFor(const std::string& path) {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+}
+
+// Whether the symbolic link at `path` (`link`, its lstat) may be followed. In a folder that
+// anyone may write to and whose sticky bit keeps each entry to its owner (such as /tmp), anyone
+// could have put a link there to a file of the user's; it is followed only when its owner is the
+// user or the folder's owner, as the kernel's protected_symlinks rule has it.
+bool mayFollowLink(const std::string& path, const struct stat& link, std::string& error) {
+    struct stat folder {};
+    if (::stat(folderOf(path).c_str(), &folder) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    if (!shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid)
+        return true;
+    error = "it is a symbolic link of another user (uid " + std::to_string(link.st_uid) +
+            ") in a folder open to everyone; it is not followed";
+    return false;
+}
+
+// Follows the symbolic links from `path` one by one, each only as mayFollowLink allows; `file`
+// gets the path where they end (a file, or none yet).
+bool followLinks(const std::string& path, std::string& file, std::string& error) {
+    file = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(file.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return true;
+        if (!mayFollowLink(file, info, error))
+            return false;
+        std::string target(size_t(PATH_MAX), '\0');
+        const ssize_t length = ::readlink(file.c_str(), &target[0], target.size());
+        if (length < 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        target.resize(size_t(length));
+        file = target[0] == '/' ? target : folderOf(file) + "/" + target;
+    }
+    error = std::strerror(ELOOP);
+    return false;
 }
 
 enum class Replace { Done, Failed, FolderRefused };
@@ -123,16 +191,14 @@ bool writeWorldDump(btDynamicsWorld* world, const std::string& path, std::string
     const unsigned char* data = serializer->getBufferPointer();
     const size_t size = size_t(serializer->getCurrentBufferSize());
 
-    // A symbolic link stays and the file it points at gets the dump.
-    std::string file = path;
+    // A symbolic link stays and the file it points at gets the dump, unless someone else may
+    // have planted it.
+    std::string file;
+    if (!followLinks(path, file, error))
+        return false;
     struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        char* resolved = ::realpath(path.c_str(), nullptr);
-        if (resolved == nullptr)
-            return writeInPlace(path, data, size, error);  // dangling: the write makes its file
-        file = resolved;
-        std::free(resolved);
-    }
+    if (file != path && ::stat(file.c_str(), &info) != 0)  // dangling: the write makes its file
+        return writeInPlace(file, data, size, error);
     switch (replaceAtomically(file, data, size, error)) {
         case Replace::Done:
             return true;
@@ -141,6 +207,7 @@ bool writeWorldDump(btDynamicsWorld* world, const std::string& path, std::string
         case Replace::FolderRefused:
             break;
     }
-    // The folder takes no new file, but the dump itself may still be writable.
+    // The folder takes no new file, but the dump itself may still be writable. No link is
+    // followed here: the links to `file` were followed above.
     return writeInPlace(file, data, size, error);
 }

@@ -15,6 +15,8 @@
 #include "session/SessionReplay.h"
 
 int main(int argc, char** argv) {
+    // A file-size limit makes a write fail (a dump, a recording) instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Line-buffered, so that a pipe or a log sees every message as it is printed.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // --help and --version are answered before the world exists or GLUT sees the command line.
@@ -61,8 +63,6 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<SessionRecorder> recorder;
     if (!options.recordPath.empty()) {
-        // A file size limit makes the write fail instead of ending the program.
-        std::signal(SIGXFSZ, SIG_IGN);
         // The loop opens the file once the window is open (SessionLoop::start).
         recorder =
             std::make_unique<SessionRecorder>(stage, stage.liveFrameClock(), options.recordPath);

@@ -95,6 +95,13 @@ int RagdollStage::advanceWorld(float elapsedMicros) {
         steps = dynamicsWorld->stepSimulation(seconds, 1, kFixedStep);
     }
     ProfileManager::incrementFrameCounter();
+    if (steps > 0) {
+        spawnedSinceStep = false;
+        if (waitingSpawns > 0) {
+            --waitingSpawns;
+            spawnedSinceStep = spawnRagdoll() != nullptr;
+        }
+    }
     dynamicsWorld->debugDrawWorld();
     return steps;
 }

@@ -47,6 +47,12 @@ public:
     int stepFrame(float elapsedMicros);
 
     RagDoll* spawnRagdoll();
+    // 'e': a figure at the spawn point. One is spawned a step: a press after the step's spawn
+    // waits, and the next step spawns it (one a step, in the order pressed). Figures spawned in
+    // the same place within one step lie inside one another, and every pair of their bodies costs
+    // the world a contact; hundreds at once take gigabytes. A press for which the world has no
+    // room (with the figures still waiting) is said and dropped.
+    void requestSpawn();
     RagDoll* activeFigure() const;
     void playAnimation(const Animation* animation);
 
@@ -55,4 +61,7 @@ public:
     float yawOffset = 180.0f;
     bool headacheMode = true;
     Overlays overlays;
+    // The presses of 'e' that wait for a step, and whether a figure was spawned since the last.
+    int waitingSpawns = 0;
+    bool spawnedSinceStep = false;
 };

@@ -13,6 +13,15 @@ constexpr int kBodiesPerFigure = BodyPartCount;
 
 }  // namespace
 
+void RagdollStage::requestSpawn() {
+    if (!spawnedSinceStep) {
+        spawnedSinceStep = spawnRagdoll() != nullptr;
+        return;
+    }
+    if (hasRoomForBodies((waitingSpawns + 1) * kBodiesPerFigure, "spawn"))
+        ++waitingSpawns;
+}
+
 RagdollStage::~RagdollStage() {
     ragdolls.clear();
 }
@@ -47,7 +56,7 @@ RagDoll* RagdollStage::activeFigure() const {
 
 void RagdollStage::onKey(unsigned char key, int x, int y) {
     if (key == 'e') {
-        spawnRagdoll();
+        requestSpawn();
         return;  // the stage's own key: the framework's keys, and its debug-mode copy, are skipped
     }
     DemoApplication::onKey(key, x, y);

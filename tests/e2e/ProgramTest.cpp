@@ -79,31 +79,47 @@ TEST(Program, DumpKeyWritesAWorldTheLibraryReadsBackAndASecondDumpReplacesIt) {
     EXPECT_EQ(program.waitForExit(), 0);
 }
 
-// Root ignores folder permissions, so the write is made to fail with the file-size limit.
-TEST(Program, AFailedDumpKeepsThePreviousFileAndSaysWhy) {
-    ProgramUnderTest program(ProgramUnderTest::Options{{}, true, {}});
-    program.waitForWindow();
-    const LoadedDump first = program.dump();
-    ASSERT_TRUE(first.loaded);
-    const long long size = fileSize(program.dumpPath());
-    const std::string before = readAll(program.dumpPath());
+// A file-size limit below the dump's size: the program ignores SIGXFSZ itself, so the write fails,
+// is said, and the program goes on, with the previous dump whole and no temporary file left;
+// beside the dump and renamed over it, or in place in a folder that takes no new file (where
+// permissions bind as for an ordinary user, also under root).
+TEST(Program, ADumpPastTheFileSizeLimitFailsKeepsThePreviousFileAndSaysWhy) {
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+    };
+    const Case cases[] = {{"beside the dump", 0755}, {"in place", 0555}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramUnderTest program(
+            ProgramUnderTest::Options{{}, false, ProgramUnderTest::permissionsBind()});
+        program.waitForWindow();
+        const LoadedDump first = program.dump();
+        ASSERT_TRUE(first.loaded);
+        const long long size = fileSize(program.dumpPath());
+        const std::string before = readAll(program.dumpPath());
+        ASSERT_EQ(::chmod(program.folder().c_str(), c.folderMode), 0);
 
-    const rlimit limit{rlim_t(size / 2), rlim_t(size / 2)};
-    ASSERT_EQ(::prlimit(program.pid(), RLIMIT_FSIZE, &limit, nullptr), 0);
-    program.key("equal");
-    for (int i = 0; i < 200 && program.stderrText().empty(); ++i)
-        ProgramUnderTest::pause(0.05);
+        // The new dump is larger than the limit: a figure more.
+        program.key("e");
+        const rlimit limit{rlim_t(size + 1024), rlim_t(size + 1024)};
+        ASSERT_EQ(::prlimit(program.pid(), RLIMIT_FSIZE, &limit, nullptr), 0);
+        program.key("equal");
+        for (int i = 0; i < 400 && program.stderrText().empty() && program.running(); ++i)
+            ProgramUnderTest::pause(0.05);
 
-    EXPECT_EQ(program.stderrText(),
-              "joint6dof: cannot write the world dump \"testFile.bullet\": File too large\n");
-    EXPECT_TRUE(program.running()) << "the program must go on after a failed dump";
-    EXPECT_EQ(readAll(program.dumpPath()), before);
-    EXPECT_TRUE(readWorldDumpFile(program.dumpPath()).loaded);
-    const std::string listing = ProgramUnderTest::run("ls -A '" + program.folder() + "'");
-    EXPECT_EQ(listing, "stderr.txt\nstdout.txt\ntestFile.bullet\n") << "a partial file was left";
+        EXPECT_EQ(program.stderrText(),
+                  "joint6dof: cannot write the world dump \"testFile.bullet\": File too large\n");
+        ASSERT_TRUE(program.running()) << "the program must go on after a failed dump";
+        EXPECT_TRUE(readAll(program.dumpPath()) == before) << "the previous dump was touched";
+        EXPECT_TRUE(readWorldDumpFile(program.dumpPath()).loaded);
+        ASSERT_EQ(::chmod(program.folder().c_str(), 0755), 0);
+        const std::string listing = ProgramUnderTest::run("ls -A '" + program.folder() + "'");
+        EXPECT_EQ(listing, "stderr.txt\nstdout.txt\ntestFile.bullet\n") << "a file was left";
 
-    program.key("q");
-    EXPECT_EQ(program.waitForExit(), 0);
+        program.key("q");
+        EXPECT_EQ(program.waitForExit(), 0);
+    }
 }
 
 ino_t inodeOf(const std::string& path) {

@@ -1,5 +1,6 @@
 #include "tests/support/TemporaryFolder.h"
 
+#include <dirent.h>
 #include <unistd.h>
 
 #include <climits>
@@ -25,4 +26,17 @@ TemporaryFolder::~TemporaryFolder() {
     const std::string command = "rm -rf '" + folder + "'";
     if (std::system(command.c_str()) != 0)
         return;
+}
+
+std::string listFolder(const std::string& path) {
+    std::string names;
+    if (DIR* dir = ::opendir(path.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names += name + "\n";
+        }
+        ::closedir(dir);
+    }
+    return names;
 }

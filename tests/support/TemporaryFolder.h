@@ -16,3 +16,6 @@ private:
     std::string folder;
     std::string previous;
 };
+
+// Every entry of a folder but "." and "..", one a line, in the order the folder lists them.
+std::string listFolder(const std::string& path);

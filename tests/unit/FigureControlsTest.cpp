@@ -205,6 +205,7 @@ TEST(FigureKeys, EndCyclesThroughTheRosterInSpawnOrder) {
     scene.release(GLUT_KEY_END);
     EXPECT_EQ(scene.stage.activeRagdoll, 0) << "one figure stays active";
     scene.stage.onKey('e', 0, 0);
+    scene.step();  // one figure a step
     scene.stage.onKey('e', 0, 0);
     ASSERT_EQ(scene.stage.ragdolls.size(), 3);
     EXPECT_EQ(scene.stage.activeRagdoll, 2);

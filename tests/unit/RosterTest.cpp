@@ -38,6 +38,7 @@ TEST(Roster, EachESpawnsAtTheSpawnPointAndBecomesActive) {
         ASSERT_NE(figure, nullptr);
         EXPECT_EQ(centreOf(*figure, Pelvis), kSpawnedPelvis);
         EXPECT_NE(figure, scene.stage.ragdolls[count - 2]);
+        scene.step();
     }
     EXPECT_EQ(scene.world()->getNumCollisionObjects(), 3 + 4 * BodyPartCount);
     EXPECT_EQ(scene.world()->getNumConstraints(), 4 * JointCount);
@@ -45,6 +46,35 @@ TEST(Roster, EachESpawnsAtTheSpawnPointAndBecomesActive) {
     scene.step(120);
     for (int i = 0; i < scene.stage.ragdolls.size(); ++i)
         EXPECT_LT(heightOf(*scene.stage.ragdolls[i], Pelvis), 15.f);
+}
+
+// Presses of 'e' within one step: the first spawns at once, each other waits for a step of its
+// own, and none is lost or said.
+TEST(Roster, PressesWithinOneStepSpawnOneFigureAStep) {
+    SceneUnderTest scene;
+    scene.step(60);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i)
+        scene.stage.onKey('e', 0, 0);
+    ASSERT_EQ(scene.stage.ragdolls.size(), 2);
+    EXPECT_EQ(scene.stage.activeRagdoll, 1);
+    for (int count = 3; count <= 4; ++count) {
+        scene.step();
+        ASSERT_EQ(scene.stage.ragdolls.size(), count);
+        EXPECT_EQ(scene.stage.activeRagdoll, count - 1);
+        EXPECT_EQ(centreOf(*scene.stage.activeFigure(), Pelvis), kSpawnedPelvis);
+        // A press after a step's spawn waits, also while a spawn is waiting.
+        if (count == 3)
+            scene.stage.onKey('e', 0, 0);
+    }
+    // A frame that feeds no whole step (slow motion) is no step: nothing more is spawned.
+    scene.stage.advanceWorld(RagdollStage::kMaxFrameMicros / 4);
+    EXPECT_EQ(scene.stage.ragdolls.size(), 4);
+    scene.step();
+    EXPECT_EQ(scene.stage.ragdolls.size(), 5);
+    scene.step(3);
+    EXPECT_EQ(scene.stage.ragdolls.size(), 5) << "every press made one figure";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(Roster, OnlyLowerCaseEIsTheStagesKey) {

@@ -64,6 +64,7 @@ TEST(StatusLine, TheFirstLineShowsPauseSlowMotionAndShotSpeedAsTheKeysSetThem) {
     EXPECT_EQ(first().rfind("running  slow 1/4  shot 50  world ", 0), 0u) << first();
 
     stage.onKey('e', 0, 0);
+    scene.step();  // one figure a step
     stage.onKey('e', 0, 0);
     EXPECT_EQ(figureLine(stage), "figure 3 of 3: idle");
     stage.onSpecialKeyUp(input::kKeyEnd, 0, 0);

@@ -1,4 +1,3 @@
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -12,20 +11,6 @@
 #include "tests/support/TemporaryFolder.h"
 
 namespace {
-
-// Every entry of a folder but "." and "..", one a line.
-std::string listFolder(const std::string& path) {
-    std::string names;
-    if (DIR* dir = ::opendir(path.c_str())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names += name + "\n";
-        }
-        ::closedir(dir);
-    }
-    return names;
-}
 
 long long fileSize(const std::string& path) {
     struct stat info {};

@@ -5,11 +5,12 @@
 // - every body's position and orientation are finite, and no body is farther from the origin
 //   than anything the input can send it (the fastest shot or fling, plus the fall under gravity,
 //   over the time since the start);
-// - the figures are whole: their capsules come in runs of 11, one figure per 'e' sent plus the
-//   first, 10 joints each, and no figure stays torn apart: a figure flung hard enough (without
-//   split impulse, a body pushed deep into others gets all of its penetration back as
-//   velocity) may be stretched for a moment, but its joints must pull it together again within
-//   kRejoinSeconds.
+// - the figures are whole: their capsules come in runs of 11, never more figures than the 'e'
+//   sent plus the first and never fewer than the dump before held ('e' spawns one figure a step,
+//   so a dump may come before presses that wait for their steps), 10 joints each, and no figure
+//   stays torn apart: a figure flung hard enough (without split impulse, a body pushed deep into
+//   others gets all of its penetration back as velocity) may be stretched for a moment, but its
+//   joints must pull it together again within kRejoinSeconds.
 //
 //   soak_check FOLDER/dumps/manifest.txt
 //
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
     size_t mostBodies = 0;
     int mostFigures = 0;
     int programHasFigures = -1;  // unknown until the first dump
+    int previousFigures = 0;
     double farthest = 0, widestFigure = 0;
     std::vector<double> tornSince;  // per figure: when it was first seen torn, or -1
     int stretched = 0;
@@ -183,9 +185,12 @@ int main(int argc, char** argv) {
         if (programHasFigures < 0)
             programHasFigures = figures.empty() ? 0 : 1;
         if (programHasFigures == 1) {
-            if (int(figures.size()) != entry.figures)
-                fail(entry, "it holds " + std::to_string(figures.size()) + " figures, " +
-                                std::to_string(entry.figures) + " were spawned");
+            const int held = int(figures.size());
+            if (held > entry.figures || held < previousFigures)
+                fail(entry, "it holds " + std::to_string(held) + " figures, " +
+                                std::to_string(entry.figures) + " were spawned, " +
+                                std::to_string(previousFigures) + " held before");
+            previousFigures = held;
             if (dump.constraints != kJointsPerFigure * int(figures.size()))
                 fail(entry, "it holds " + std::to_string(dump.constraints) + " joints for " +
                                 std::to_string(figures.size()) + " figures");
