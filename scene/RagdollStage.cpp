@@ -70,7 +70,8 @@ void RagdollStage::setupPhysics() {
 
     spawnRagdoll();
     resetScene();
-    printKeyHelp();
+    if (printsKeyHelp)
+        printKeyHelp();
 }
 
 int RagdollStage::advanceWorld(float elapsedMicros) {

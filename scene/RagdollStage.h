@@ -52,4 +52,6 @@ public:
     float yawOffset = 180.0f;
     bool headacheMode = true;
     Overlays overlays;
+    // Whether setupPhysics prints the key help; a run without a window has no keys to press.
+    bool printsKeyHelp = true;
 };
