@@ -60,12 +60,12 @@ std::string usageText(const std::string& readme) {
         "  or:  joint6dof --replay FILE [--no-window] [--check] [--no-pacing] [GLUT options]\n"
         "  or:  joint6dof --help | --version\n"
         "\n"
-        "Joint 6DOF - Sequencial Impulse Solver: an interactive Bullet Physics demonstration.\n"
+        "An interactive Bullet Physics demonstration in one OpenGL window.\n"
         "Humanoid figures of eleven capsules joined by six-degree-of-freedom joints, animated\n"
         "by the joints' motors, on a ground with stairs and a bench.\n"
-        "The keys and the mouse are printed to the terminal when the program starts";
-    text +=
-        readme.empty() ? ", and listed\nin the README.\n" : ", and listed\nin " + readme + ".\n";
+        "A run with a window prints a short key help to the terminal at start. Every key and\n"
+        "mouse action is listed below";
+    text += readme.empty() ? " and in the README.\n" : " and\nin " + readme + ".\n";
     text +=
         "\n"
         "Options:\n"
@@ -87,9 +87,11 @@ std::string usageText(const std::string& readme) {
         "\n"
         "A recording of another build of the program or of the physics library, or a\n"
         "malformed one, is refused with its file and line, exit status 1.\n"
+        "\n"
         "Example: reproduce a session and check that it replays exactly:\n"
-        "  joint6dof --record session.txt\n"
-        "  joint6dof --replay session.txt --no-window --check\n"
+        "\n"
+        "  $ joint6dof --record session.txt\n"
+        "  $ joint6dof --replay session.txt --no-window --check\n"
         "\n"
         "Every other argument goes to GLUT unchanged (for example -display NAME).\n";
     text += "\nKeys and mouse (F7 shows them in the window):\n\n" + keyTableText();

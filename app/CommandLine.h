@@ -15,8 +15,8 @@ CommandLineRequest readCommandLine(int argc, const char* const* argv);
 // PREFIX/share/doc/joint6dof/README.md); empty when PROGRAM is not in a bin folder.
 std::string installedReadme(const std::string& program);
 
-// What the program is, its two options, that the rest goes to GLUT, and where the keys are
-// listed: the terminal at start and the README at readme (when not empty).
+// What the program is, its options, that the rest goes to GLUT, and every key and mouse action,
+// which the README at readme (when not empty) lists too.
 std::string usageText(const std::string& readme);
 std::string versionText();  // "joint6dof 1.2.3\n"
 

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     }
 
     RagdollStage stage;
+    stage.printsKeyHelp = !options.noWindow;
     stage.setupPhysics();
     stage.setViewDistance(10.0f);
 

@@ -73,7 +73,8 @@ void RagdollStage::setupPhysics() {
 
     spawnRagdoll();
     resetScene();
-    printKeyHelp();
+    if (printsKeyHelp)
+        printKeyHelp();
 }
 
 float RagdollStage::worldSecondsOf(float elapsedMicros) {

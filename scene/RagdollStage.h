@@ -64,4 +64,6 @@ public:
     // The presses of 'e' that wait for a step, and whether a figure was spawned since the last.
     int waitingSpawns = 0;
     bool spawnedSinceStep = false;
+    // Whether setupPhysics prints the key help; a run without a window has no keys to press.
+    bool printsKeyHelp = true;
 };

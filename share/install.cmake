@@ -1,6 +1,7 @@
 # What `cmake --install` and the Debian package put on the machine: the program, its manual page,
-# its menu entry, icons and AppStream metadata, the README, the changelog and the licence. The
-# icons are cut at build time from the program's start view in docs/start.png
+# its menu entry, icons and AppStream metadata, the README, the changelog, the licence and
+# lintian's override. The icons are cut at build time from the program's start view in
+# docs/start.png
 # (tools/icon_image.cpp: the icon_image program, tools/CMakeLists.txt), the manual page is written from the program's --help by help2man.
 # What the program is, in one line: the package's synopsis and the manual page's name line.
 set(JOINT6DOF_SUMMARY "Bullet Physics demonstration of humanoid figures driven by servo joints")
@@ -57,6 +58,19 @@ add_custom_command(
 add_custom_target(manual ALL DEPENDS ${JOINT6DOF_MANUAL})
 
 install(TARGETS joint6dof RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Stripped (`cmake --install --strip`, and the package through CPACK_STRIP_FILES), the program
+# loses what Debian's dh_strip takes away besides the symbols: the .comment and .note sections.
+# The build id has a note section of its own and stays.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded --remove-section=.comment
+      --remove-section=.note
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/joint6dof\"
+      RESULT_VARIABLE joint6dof_stripped)
+    if(NOT joint6dof_stripped EQUAL 0)
+      message(FATAL_ERROR \"${CMAKE_STRIP} failed on joint6dof: \${joint6dof_stripped}\")
+    endif()
+  endif()")
 install(FILES ${JOINT6DOF_MANUAL} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/share/joint6dof.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -67,6 +81,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${JOINT6DOF_CHANGELOG}
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # Debian's name for a package's licence.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+# The window's title is the program's own name and keeps its spelling; lintian's spelling check
+# is told so.
+install(FILES ${PROJECT_SOURCE_DIR}/share/joint6dof.lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME joint6dof)
 
 # `cpack -G DEB` in the build folder: a package for /usr whose dependencies dpkg-shlibdeps reads
 # from the libraries the program links.

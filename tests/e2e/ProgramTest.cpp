@@ -6,6 +6,7 @@
 
 #include "scene/KeyHelp.h"
 #include "tests/support/ProgramUnderTest.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -23,8 +24,12 @@ std::string readAll(const std::string& path) {
     return ProgramUnderTest::run("cat '" + path + "'");
 }
 
-TEST(Program, PrintsTheKeyHelpOnceBeforeAnythingElse) {
-    ProgramUnderTest program;
+// A run with a window prints the key help first and once; a replay without a window, which has
+// no keys to press, prints nothing at all.
+TEST(Program, PrintsTheKeyHelpOnceBeforeAnythingElseWhenItHasAWindow) {
+    TemporaryFolder folder;
+    const std::string recording = folder.path() + "/session.txt";
+    ProgramUnderTest program(ProgramUnderTest::Options{{"--record", recording}, false, {}});
     program.waitForWindow();
     program.key("q");
     ASSERT_EQ(program.waitForExit(), 0);
@@ -32,6 +37,13 @@ TEST(Program, PrintsTheKeyHelpOnceBeforeAnythingElse) {
     const std::string help = keyHelpText();
     ASSERT_EQ(out.rfind(help, 0), 0u) << out;
     EXPECT_EQ(out.find(help, 1), std::string::npos) << "the key help is printed twice";
+
+    ProgramUnderTest replay(ProgramUnderTest::Options{
+        {"--replay", recording, "--no-window"}, false, {"env", "-u", "DISPLAY"}});
+    ASSERT_EQ(replay.waitForExit(60), 0) << replay.stderrText();
+    EXPECT_NE(replay.stderrText().find("frames replayed"), std::string::npos)
+        << replay.stderrText();
+    EXPECT_EQ(replay.stdoutText(), "");
 }
 
 TEST(Program, OpensItsTitledWindowAt640By480) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,19 @@ TEST(CommandLineRequest, TheAnswersNameTheVersionGlutAndTheKeys) {
         EXPECT_NE(help.find(part), std::string::npos) << part << " missing in\n" << help;
     const std::string plain = usageText("");
     EXPECT_NE(plain.find("in the README.\n"), std::string::npos) << plain;
+}
+
+// The whole of --help, as a program outside a bin folder prints it, is the checked-in text: a
+// change of the help is made in both, and the manual page follows from it.
+TEST(CommandLineRequest, TheHelpIsTheCheckedInText) {
+    const std::string path = JOINT6DOF_SOURCE_DIR "/tests/reference/help.txt";
+    std::ifstream file(path, std::ios::binary);
+    ASSERT_TRUE(file.good()) << "no " << path;
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(usageText(""), text.str())
+        << "--help differs from " << path << "; when the change is meant, write the file again "
+        << "with build/joint6dof --help >tests/reference/help.txt";
 }
 
 }  // namespace
