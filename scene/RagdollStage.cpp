@@ -120,9 +120,9 @@ int RagdollStage::stepFrame(float elapsedMicros) {
 void RagdollStage::stepAndRender() {
     if (drawsFrames)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // One reading of the clock and one advance whether the frame is drawn or not, so the frame
-    // that the tests run without a window steps as the drawn one does.
-    stepFrame(float(frameClock->frameMicros()));
+    // The frame's microseconds as the session read them, and one advance whether the frame is
+    // drawn or not, so the frame that the tests run without a window steps as the drawn one does.
+    stepFrame(float(frameMicros));
     if (!drawsFrames) {
         placeCamera();  // the shots and grabs of the next events aim from it
         return;

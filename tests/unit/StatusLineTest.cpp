@@ -132,7 +132,7 @@ struct SteppedStage {
     }
     void run(int frames) {
         for (int i = 0; i < frames; ++i)
-            scene.stage.stepAndRender();
+            scene.stage.stepMeasuredFrame();
     }
     SceneUnderTest scene;
     SteadyClock clock;
