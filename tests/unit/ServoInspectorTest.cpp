@@ -52,7 +52,7 @@ TEST(ServoInspector, AWalkHeldByTheStairsRiserNamesTheWaitingAxesAndTheStairs) {
     const std::vector<WaitingAxis> waiting = waitingAxes(scene, figure);
     ASSERT_TRUE(heldBySomething(waiting)) << describe(waiting);
 
-    const std::string line = servoInspectorLines(scene.stage).front();
+    const std::string line = servoInspectorLines(snapshotOf(scene.stage)).front();
     EXPECT_EQ(line.rfind("waits for ", 0), 0u) << line;
     for (const WaitingAxis& axis : waiting) {
         const std::string group = groupOf(line, axis.joint);
@@ -80,9 +80,9 @@ TEST(ServoInspector, AnArmHeldByTheMouseGrabNamesTheMouse) {
     scene.stage.playAnimation(Gym);
     stepWithCamera(scene, 120);
 
-    const std::string line = servoInspectorLines(scene.stage).front();
+    const std::string line = servoInspectorLines(snapshotOf(scene.stage)).front();
     bool armWaits = false;
-    for (const WaitingServo& servo : waitingServos(scene.stage, figure)) {
+    for (const WaitingServo& servo : snapshotOf(scene.stage).waiting) {
         const bool arm = servo.joint == RightShoulder || servo.joint == RightElbow;
         const std::string group = groupOf(line, servo.joint);
         ASSERT_FALSE(group.empty()) << servoJointName(servo.joint) << " missing in " << line;
@@ -149,7 +149,7 @@ TEST_P(ServoInspectorNeighbour, NamesTheOtherFigureByItsNumberAndTheBoxAsABox) {
     int held = 0;
     for (int frame = 0; frame < 60; ++frame) {
         scene.step();
-        const std::string line = servoInspectorLines(scene.stage).front();
+        const std::string line = servoInspectorLines(snapshotOf(scene.stage)).front();
         EXPECT_EQ(line.find(itself), std::string::npos) << line;
         for (const WaitingAxis& axis : waitingAxes(scene, figure)) {
             const bool touches =
@@ -192,14 +192,14 @@ TEST(ServoInspector, AnAxisShowsLockedOnTheSubstepThatLocksIt) {
     RagDoll& figure = standingAtSpawn(scene);
     scene.stage.playAnimation(Gym);
     int locks = 0;
-    std::vector<std::string> before = servoInspectorLines(scene.stage);
+    std::vector<std::string> before = servoInspectorLines(snapshotOf(scene.stage));
     for (int substep = 0; substep < 400 && figure.playing; ++substep) {
         bool driving[JointCount][3];
         for (int j = 0; j < JointCount; ++j)
             for (int a = 0; a < 3; ++a)
                 driving[j][a] = figure.joints[j]->getRotationalLimitMotor(a)->m_enableMotor;
         scene.step();
-        const std::vector<std::string> after = servoInspectorLines(scene.stage);
+        const std::vector<std::string> after = servoInspectorLines(snapshotOf(scene.stage));
         for (int j = 0; j < JointCount; ++j) {
             for (int a = 0; a < 3; ++a) {
                 const btRotationalLimitMotor& motor = *figure.joints[j]->getRotationalLimitMotor(a);
@@ -229,7 +229,7 @@ TEST(ServoInspector, EveryJointHasItsLineAndTheLinesFitTheWindow) {
     standingAtSpawn(scene);
     scene.stage.playAnimation(Gym);
     scene.step(30);
-    const std::vector<std::string> lines = servoInspectorLines(scene.stage);
+    const std::vector<std::string> lines = servoInspectorLines(snapshotOf(scene.stage));
     ASSERT_EQ(lines.size(), size_t(1 + JointCount));
     for (int j = 0; j < JointCount; ++j) {
         EXPECT_EQ(lines[size_t(1 + j)].rfind(servoJointName(JointIndex(j)), 0), 0u)

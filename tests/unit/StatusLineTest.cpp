@@ -21,7 +21,7 @@
 namespace {
 
 std::string figureLine(RagdollStage& stage) {
-    return statusLines(stage, stage.overlays.nowMicros()).at(1);
+    return statusLines(snapshotOf(stage), stage.overlays.nowMicros()).at(1);
 }
 
 TEST(StatusLine, TheFigureLineFollowsTheKeyframeAndCountsItsSubsteps) {
@@ -51,7 +51,9 @@ TEST(StatusLine, TheFigureLineFollowsTheKeyframeAndCountsItsSubsteps) {
 TEST(StatusLine, TheFirstLineShowsPauseSlowMotionAndShotSpeedAsTheKeysSetThem) {
     SceneUnderTest scene;
     RagdollStage& stage = scene.stage;
-    auto first = [&stage] { return statusLines(stage, stage.overlays.nowMicros()).at(0); };
+    auto first = [&stage] {
+        return statusLines(snapshotOf(stage), stage.overlays.nowMicros()).at(0);
+    };
     EXPECT_EQ(first().rfind("running  slow 1    shot 40  world ", 0), 0u) << first();
     stage.onKey('i', 0, 0);
     EXPECT_EQ(first().rfind("paused   slow 1    shot 40  world ", 0), 0u) << first();
@@ -76,23 +78,23 @@ TEST(StatusLine, TheDumpsOutcomeShowsForThreeSeconds) {
     SceneUnderTest scene;
     RagdollStage& stage = scene.stage;
     const double now = stage.overlays.nowMicros();
-    EXPECT_EQ(statusLines(stage, now).size(), 2u);
+    EXPECT_EQ(statusLines(snapshotOf(stage), now).size(), 2u);
 
     stage.onKey('=', 0, 0);
     stage.overlays.recordFrame(stage.lastDump, false);
     const double shown = stage.overlays.dumpShownSince;
     ASSERT_GE(shown, now);
-    std::vector<std::string> lines = statusLines(stage, shown + 2.9e6);
+    std::vector<std::string> lines = statusLines(snapshotOf(stage), shown + 2.9e6);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2], "dump written to testFile.bullet");
-    EXPECT_EQ(statusLines(stage, shown + 3.1e6).size(), 2u);
+    EXPECT_EQ(statusLines(snapshotOf(stage), shown + 3.1e6).size(), 2u);
 
     // A folder in the dump's place: the rename over it fails, and the line says why.
     ASSERT_EQ(::remove("testFile.bullet"), 0);
     ASSERT_EQ(::mkdir("testFile.bullet", 0755), 0);
     stage.onKey('=', 0, 0);
     stage.overlays.recordFrame(stage.lastDump, false);
-    lines = statusLines(stage, stage.overlays.dumpShownSince + 1e6);
+    lines = statusLines(snapshotOf(stage), stage.overlays.dumpShownSince + 1e6);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2], "dump not written: " + stage.lastDump.error);
     EXPECT_FALSE(stage.lastDump.error.empty());
@@ -117,7 +119,7 @@ private:
 
 // The number after "world " on the first line.
 double worldSpeedShown(const RagdollStage& stage) {
-    const std::string first = statusLines(stage, 0).at(0);
+    const std::string first = statusLines(snapshotOf(stage), 0).at(0);
     const size_t at = first.find(" world ");
     EXPECT_NE(at, std::string::npos) << first;
     return std::stod(first.substr(at + 7));
@@ -164,13 +166,13 @@ TEST(StatusLine, TheWorldsSpeedUnderSlowMotionIsItsShareOfRealTimeFrameByFrame) 
         for (int frame = 0; frame < 9 * perSecond; ++frame) {
             steps += stage.stepFrame(float(stepped.clock.frameMicros()));
             ASSERT_NEAR(worldSpeedShown(stage), c.speed, 0.005)
-                << "frame " << frame << ": " << statusLines(stage, 0).at(0);
+                << "frame " << frame << ": " << statusLines(snapshotOf(stage), 0).at(0);
         }
         // The world did take that share of real time in steps.
         EXPECT_NEAR(steps / (9.0 * 60), c.speed, 0.01);
         char frame[32];
         std::snprintf(frame, sizeof frame, " %.1f ms %d fps", c.frameMicros / 1000, perSecond);
-        const std::string first = statusLines(stage, 0).at(0);
+        const std::string first = statusLines(snapshotOf(stage), 0).at(0);
         EXPECT_NE(first.find(frame), std::string::npos) << first;
     }
 }
@@ -184,7 +186,7 @@ TEST(StatusLine, PausedTheWorldsSpeedIsZeroAndASingleStepShowsWhatItTook) {
     ASSERT_TRUE(stage.idle);
     stepped.clock.pass(2e6);
     // Paused, nothing steps; the line keeps nothing of the running frames.
-    EXPECT_EQ(statusLines(stage, 0).at(0), "paused   slow 1    shot 40  world 0");
+    EXPECT_EQ(statusLines(snapshotOf(stage), 0).at(0), "paused   slow 1    shot 40  world 0");
 
     // One 's': a step of the frame's time, and how long it took on the wall clock.
     const auto before = std::chrono::steady_clock::now();
@@ -192,7 +194,7 @@ TEST(StatusLine, PausedTheWorldsSpeedIsZeroAndASingleStepShowsWhatItTook) {
     const double took =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
             .count();
-    const std::string first = statusLines(stage, 0).at(0);
+    const std::string first = statusLines(snapshotOf(stage), 0).at(0);
     double shown = -1;
     ASSERT_EQ(std::sscanf(first.c_str(), "paused   slow 1    shot 40  world 0     s: step %lf ms",
                           &shown),
@@ -209,7 +211,7 @@ TEST(StatusLine, PausedTheWorldsSpeedIsZeroAndASingleStepShowsWhatItTook) {
     int taken = 0, none = 0;
     for (int press = 0; press < 16; ++press) {
         stage.onKey('s', 0, 0);
-        const std::string line = statusLines(stage, 0).at(0);
+        const std::string line = statusLines(snapshotOf(stage), 0).at(0);
         taken += line.rfind("paused   slow 1/8  shot 40  world 0     s: step ", 0) == 0;
         none += line == "paused   slow 1/8  shot 40  world 0     s: no step";
     }
@@ -222,7 +224,7 @@ TEST(StatusLine, PausedTheWorldsSpeedIsZeroAndASingleStepShowsWhatItTook) {
     stepped.clock.pass(2e6);
     stage.onKey('i', 0, 0);
     stepped.run(2);
-    EXPECT_NEAR(worldSpeedShown(stage), 0.125, 0.005) << statusLines(stage, 0).at(0);
+    EXPECT_NEAR(worldSpeedShown(stage), 0.125, 0.005) << statusLines(snapshotOf(stage), 0).at(0);
 }
 
 TEST(FrameMeter, OnlyTheLastSecondCounts) {
