@@ -111,27 +111,11 @@ const Neighbour kNeighbours[] = {
 };
 
 void placeBeside(SceneUnderTest& scene, const Neighbour& neighbour) {
-    RagDoll& first = standingAloneAt(scene, 0, 10);
     if (neighbour.box) {
-        scene.stage.fireBox(first.bodies[Pelvis]->getCenterOfMassPosition());
-        const btCollisionObjectArray& objects = scene.world()->getCollisionObjectArray();
-        btRigidBody* box = btRigidBody::upcast(objects[objects.size() - 1]);
-        btVector3 low, high;
-        box->getCollisionShape()->getAabb(btTransform::getIdentity(), low, high);
-        const btVector3 shin = first.bodies[LeftLowerLeg]->getCenterOfMassPosition();
-        btTransform place;
-        place.setIdentity();
-        place.setOrigin(btVector3(shin.x() + 1.2f, high.y(), shin.z()));
-        box->setWorldTransform(place);
-        box->getMotionState()->setWorldTransform(place);
-        box->setLinearVelocity(btVector3(0, 0, 0));
-        box->setAngularVelocity(btVector3(0, 0, 0));
+        boxAgainstShin(scene);
     } else {
-        scene.stage.ragdolls.push_back(
-            new RagDoll(scene.world(), btVector3(2, 0.5f, 10), RagdollStage::kSpawnScale));
+        besideAnotherFigure(scene, neighbour.active);
     }
-    scene.stage.activeRagdoll = neighbour.active;
-    scene.step(30);
     scene.stage.playAnimation(*neighbour.animation);
 }
 
