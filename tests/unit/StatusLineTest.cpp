@@ -1,11 +1,13 @@
-// The status line's text from the real scene, as the keys change it, and the frame meter it reads.
+// The status line's text: from snapshots as the stage fills them, and from the real scene as the
+// keys change it; and the frame meter it reads.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
-
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,147 @@
 #include "tests/support/TemporaryFolder.h"
 
 namespace {
+
+// A snapshot of the first figure alone and idle, running at real time at 60 frames a second,
+// shots at 40, before any dump; each case changes it and names the lines it must make at
+// `wallMicros`.
+HudSnapshot runningAlone() {
+    HudSnapshot snapshot;
+    snapshot.shotSpeed = 40;
+    snapshot.figureCount = snapshot.activeFigure = 1;
+    snapshot.worldSpeed = 1;
+    snapshot.frameMilliseconds = 1000.0 / 60;
+    snapshot.framesPerSecond = 60;
+    return snapshot;
+}
+
+struct StatusCase {
+    const char* name;
+    std::function<void(HudSnapshot&)> change;
+    double wallMicros;
+    std::vector<std::string> lines;
+};
+
+const StatusCase kStatusCases[] = {
+    {"running at real time",
+     [](HudSnapshot&) {},
+     0,
+     {"running  slow 1    shot 40  world 1.00  16.7 ms 60 fps", "figure 1 of 1: idle"}},
+    {"running at 1/8, shots at 50, slow frames",
+     [](HudSnapshot& s) {
+         s.slowMotion = "1/8";
+         s.shotSpeed = 50;
+         s.worldSpeed = 0.125;
+         s.frameMilliseconds = 40.04;
+         s.framesPerSecond = 24.98;
+     },
+     0,
+     {"running  slow 1/8  shot 50  world 0.125 40.0 ms 25 fps", "figure 1 of 1: idle"}},
+    {"running at 1/2",
+     [](HudSnapshot& s) {
+         s.slowMotion = "1/2";
+         s.worldSpeed = 0.4996;
+     },
+     0,
+     {"running  slow 1/2  shot 40  world 0.50  16.7 ms 60 fps", "figure 1 of 1: idle"}},
+    {"paused",
+     [](HudSnapshot& s) { s.paused = true; },
+     0,
+     {"paused   slow 1    shot 40  world 0", "figure 1 of 1: idle"}},
+    {"paused at 1/8, 's' short of a step",
+     [](HudSnapshot& s) {
+         s.paused = true;
+         s.slowMotion = "1/8";
+         s.singleStep = {true, 0, 3.5};
+     },
+     0,
+     {"paused   slow 1/8  shot 40  world 0     s: no step", "figure 1 of 1: idle"}},
+    {"paused, 's' stepped",
+     [](HudSnapshot& s) {
+         s.paused = true;
+         s.singleStep = {true, 1, 421.7};
+     },
+     0,
+     {"paused   slow 1    shot 40  world 0     s: step 0.42 ms", "figure 1 of 1: idle"}},
+    {"a step of 's' before running again",
+     [](HudSnapshot& s) {
+         s.singleStep = {true, 1, 421.7};
+     },
+     0,
+     {"running  slow 1    shot 40  world 1.00  16.7 ms 60 fps", "figure 1 of 1: idle"}},
+    {"a figure standing up from the bench, waiting",
+     [](HudSnapshot& s) {
+         s.animation = "stand up";
+         s.keyframe = 1;
+         s.keyframeCount = 3;
+         s.keyframeSubsteps = 412;
+     },
+     0,
+     {"running  slow 1    shot 40  world 1.00  16.7 ms 60 fps",
+      "figure 1 of 1: stand up, keyframe 1 of 3, 412 substeps"}},
+    {"another figure, walking",
+     [](HudSnapshot& s) {
+         s.figureCount = 3;
+         s.activeFigure = 2;
+         s.animation = "walk";
+         s.keyframe = 6;
+         s.keyframeCount = 6;
+         s.keyframeSubsteps = 0;
+     },
+     0,
+     {"running  slow 1    shot 40  world 1.00  16.7 ms 60 fps",
+      "figure 2 of 3: walk, keyframe 6 of 6, 0 substeps"}},
+    {"no figure",
+     [](HudSnapshot& s) { s.activeFigure = 0; },
+     0,
+     {"running  slow 1    shot 40  world 1.00  16.7 ms 60 fps", "no figure"}},
+    {"a dump written 2.9 s ago",
+     [](HudSnapshot& s) {
+         s.lastDump = {1, true, ""};
+         s.dumpShownSince = 1e6;
+     },
+     3.9e6,
+     {"running  slow 1    shot 40  world 1.00  16.7 ms 60 fps", "figure 1 of 1: idle",
+      "dump written to testFile.bullet"}},
+    {"a dump that failed",
+     [](HudSnapshot& s) {
+         s.lastDump = {2, false, "testFile.bullet: No space left on device"};
+         s.dumpShownSince = 5e6;
+     },
+     5e6,
+     {"running  slow 1    shot 40  world 1.00  16.7 ms 60 fps", "figure 1 of 1: idle",
+      "dump not written: testFile.bullet: No space left on device"}},
+    {"a dump that found no world",
+     [](HudSnapshot& s) {
+         s.lastDump = {1, false, ""};
+         s.dumpShownSince = 0;
+     },
+     1,
+     {"running  slow 1    shot 40  world 1.00  16.7 ms 60 fps", "figure 1 of 1: idle",
+      "dump not written: no world"}},
+    {"a dump's outcome 3 s on",
+     [](HudSnapshot& s) {
+         s.lastDump = {1, false, "gone"};
+         s.dumpShownSince = 1e6;
+     },
+     4e6,
+     {"running  slow 1    shot 40  world 1.00  16.7 ms 60 fps", "figure 1 of 1: idle"}},
+};
+
+class StatusLineText : public ::testing::TestWithParam<int> {};
+
+TEST_P(StatusLineText, IsWhatTheSnapshotHolds) {
+    const StatusCase& c = kStatusCases[GetParam()];
+    HudSnapshot snapshot = runningAlone();
+    c.change(snapshot);
+    EXPECT_EQ(statusLines(snapshot, c.wallMicros), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Snapshots, StatusLineText,
+                         ::testing::Range(0, int(std::size(kStatusCases))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return testNameOf(kStatusCases[info.param].name);
+                         });
 
 std::string figureLine(RagdollStage& stage) {
     return statusLines(snapshotOf(stage), stage.overlays.nowMicros()).at(1);
