@@ -24,26 +24,11 @@ namespace {
 // What a touch of the snapshot is as the tests' own reading of the contacts names it; the grab
 // holds a limb without a contact, so it has none.
 bool asContact(const LimbTouch& touch, Touch& kind) {
-    switch (touch.kind) {
-        case LimbTouch::Mouse:
-            return false;
-        case LimbTouch::Ground:
-            kind = Touch::Ground;
-            return true;
-        case LimbTouch::Stairs:
-            kind = Touch::Stairs;
-            return true;
-        case LimbTouch::Bench:
-            kind = Touch::Bench;
-            return true;
-        case LimbTouch::Figure:
-            kind = Touch::OtherFigure;
-            return true;
-        case LimbTouch::Box:
-            kind = Touch::Box;
-            return true;
-    }
-    return false;
+    // By LimbTouch::Kind; the mouse's entry is never read.
+    const Touch kinds[] = {Touch::Ground, Touch::Ground,      Touch::Stairs,
+                           Touch::Bench,  Touch::OtherFigure, Touch::Box};
+    kind = kinds[touch.kind];
+    return touch.kind != LimbTouch::Mouse;
 }
 
 std::string describe(const std::vector<WaitingServo>& servos) {

@@ -23,8 +23,7 @@
 namespace {
 
 // A snapshot of the first figure alone and idle, running at real time at 60 frames a second,
-// shots at 40, before any dump; each case changes it and names the lines it must make at
-// `wallMicros`.
+// shots at 40, before any dump; each case changes it and names the lines it must make.
 HudSnapshot runningAlone() {
     HudSnapshot snapshot;
     snapshot.shotSpeed = 40;
@@ -35,18 +34,16 @@ HudSnapshot runningAlone() {
     return snapshot;
 }
 
-struct StatusCase {
+// The first line: the pause, the slow motion, the shots' speed, the world's speed and the frames.
+struct FirstLineCase {
     const char* name;
     std::function<void(HudSnapshot&)> change;
-    double wallMicros;
-    std::vector<std::string> lines;
+    const char* first;
 };
 
-const StatusCase kStatusCases[] = {
-    {"running at real time",
-     [](HudSnapshot&) {},
-     0,
-     {"running  slow 1    shot 40  world 1.00  16.7 ms 60 fps", "figure 1 of 1: idle"}},
+const FirstLineCase kFirstLines[] = {
+    {"running at real time", [](HudSnapshot&) {},
+     "running  slow 1    shot 40  world 1.00  16.7 ms 60 fps"},
     {"running at 1/8, shots at 50, slow frames",
      [](HudSnapshot& s) {
          s.slowMotion = "1/8";
@@ -55,113 +52,116 @@ const StatusCase kStatusCases[] = {
          s.frameMilliseconds = 40.04;
          s.framesPerSecond = 24.98;
      },
-     0,
-     {"running  slow 1/8  shot 50  world 0.125 40.0 ms 25 fps", "figure 1 of 1: idle"}},
+     "running  slow 1/8  shot 50  world 0.125 40.0 ms 25 fps"},
     {"running at 1/2",
      [](HudSnapshot& s) {
          s.slowMotion = "1/2";
          s.worldSpeed = 0.4996;
      },
-     0,
-     {"running  slow 1/2  shot 40  world 0.50  16.7 ms 60 fps", "figure 1 of 1: idle"}},
-    {"paused",
-     [](HudSnapshot& s) { s.paused = true; },
-     0,
-     {"paused   slow 1    shot 40  world 0", "figure 1 of 1: idle"}},
+     "running  slow 1/2  shot 40  world 0.50  16.7 ms 60 fps"},
+    {"paused", [](HudSnapshot& s) { s.paused = true; }, "paused   slow 1    shot 40  world 0"},
     {"paused at 1/8, 's' short of a step",
      [](HudSnapshot& s) {
          s.paused = true;
          s.slowMotion = "1/8";
          s.singleStep = {true, 0, 3.5};
      },
-     0,
-     {"paused   slow 1/8  shot 40  world 0     s: no step", "figure 1 of 1: idle"}},
+     "paused   slow 1/8  shot 40  world 0     s: no step"},
     {"paused, 's' stepped",
      [](HudSnapshot& s) {
          s.paused = true;
          s.singleStep = {true, 1, 421.7};
      },
-     0,
-     {"paused   slow 1    shot 40  world 0     s: step 0.42 ms", "figure 1 of 1: idle"}},
+     "paused   slow 1    shot 40  world 0     s: step 0.42 ms"},
     {"a step of 's' before running again",
      [](HudSnapshot& s) {
          s.singleStep = {true, 1, 421.7};
      },
-     0,
-     {"running  slow 1    shot 40  world 1.00  16.7 ms 60 fps", "figure 1 of 1: idle"}},
-    {"a figure standing up from the bench, waiting",
-     [](HudSnapshot& s) {
-         s.animation = "stand up";
-         s.keyframe = 1;
-         s.keyframeCount = 3;
-         s.keyframeSubsteps = 412;
-     },
-     0,
-     {"running  slow 1    shot 40  world 1.00  16.7 ms 60 fps",
-      "figure 1 of 1: stand up, keyframe 1 of 3, 412 substeps"}},
-    {"another figure, walking",
-     [](HudSnapshot& s) {
-         s.figureCount = 3;
-         s.activeFigure = 2;
-         s.animation = "walk";
-         s.keyframe = 6;
-         s.keyframeCount = 6;
-         s.keyframeSubsteps = 0;
-     },
-     0,
-     {"running  slow 1    shot 40  world 1.00  16.7 ms 60 fps",
-      "figure 2 of 3: walk, keyframe 6 of 6, 0 substeps"}},
-    {"no figure",
-     [](HudSnapshot& s) { s.activeFigure = 0; },
-     0,
-     {"running  slow 1    shot 40  world 1.00  16.7 ms 60 fps", "no figure"}},
-    {"a dump written 2.9 s ago",
-     [](HudSnapshot& s) {
-         s.lastDump = {1, true, ""};
-         s.dumpShownSince = 1e6;
-     },
-     3.9e6,
-     {"running  slow 1    shot 40  world 1.00  16.7 ms 60 fps", "figure 1 of 1: idle",
-      "dump written to testFile.bullet"}},
-    {"a dump that failed",
-     [](HudSnapshot& s) {
-         s.lastDump = {2, false, "testFile.bullet: No space left on device"};
-         s.dumpShownSince = 5e6;
-     },
-     5e6,
-     {"running  slow 1    shot 40  world 1.00  16.7 ms 60 fps", "figure 1 of 1: idle",
-      "dump not written: testFile.bullet: No space left on device"}},
-    {"a dump that found no world",
-     [](HudSnapshot& s) {
-         s.lastDump = {1, false, ""};
-         s.dumpShownSince = 0;
-     },
-     1,
-     {"running  slow 1    shot 40  world 1.00  16.7 ms 60 fps", "figure 1 of 1: idle",
-      "dump not written: no world"}},
-    {"a dump's outcome 3 s on",
-     [](HudSnapshot& s) {
-         s.lastDump = {1, false, "gone"};
-         s.dumpShownSince = 1e6;
-     },
-     4e6,
-     {"running  slow 1    shot 40  world 1.00  16.7 ms 60 fps", "figure 1 of 1: idle"}},
+     "running  slow 1    shot 40  world 1.00  16.7 ms 60 fps"},
 };
 
-class StatusLineText : public ::testing::TestWithParam<int> {};
+class StatusLineFirstLine : public ::testing::TestWithParam<int> {};
 
-TEST_P(StatusLineText, IsWhatTheSnapshotHolds) {
-    const StatusCase& c = kStatusCases[GetParam()];
+TEST_P(StatusLineFirstLine, IsWhatTheSnapshotHolds) {
+    const FirstLineCase& c = kFirstLines[GetParam()];
     HudSnapshot snapshot = runningAlone();
     c.change(snapshot);
-    EXPECT_EQ(statusLines(snapshot, c.wallMicros), c.lines);
+    EXPECT_EQ(statusLines(snapshot, 0), (std::vector<std::string>{c.first, "figure 1 of 1: idle"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Snapshots, StatusLineText,
-                         ::testing::Range(0, int(std::size(kStatusCases))),
+INSTANTIATE_TEST_SUITE_P(Snapshots, StatusLineFirstLine,
+                         ::testing::Range(0, int(std::size(kFirstLines))),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return testNameOf(kStatusCases[info.param].name);
+                             return testNameOf(kFirstLines[info.param].name);
                          });
+
+// The second line: the active figure, what it plays and how long its keyframe has waited.
+struct FigureCase {
+    const char* name;
+    int activeFigure, figureCount;
+    const char* animation;
+    int keyframe, keyframeCount, substeps;
+    const char* line;
+};
+
+const FigureCase kFigures[] = {
+    {"idle", 1, 1, "", 0, 0, 0, "figure 1 of 1: idle"},
+    {"standing up from the bench, waiting", 1, 1, "stand up", 1, 3, 412,
+     "figure 1 of 1: stand up, keyframe 1 of 3, 412 substeps"},
+    {"another figure walking", 2, 3, "walk", 6, 6, 0,
+     "figure 2 of 3: walk, keyframe 6 of 6, 0 substeps"},
+    {"none", 0, 0, "", 0, 0, 0, "no figure"},
+};
+
+// The first line as runningAlone() makes it.
+constexpr const char* kRunningLine = "running  slow 1    shot 40  world 1.00  16.7 ms 60 fps";
+
+TEST(StatusLineText, TheSecondLineNamesTheActiveFigureAndItsKeyframe) {
+    for (const FigureCase& c : kFigures) {
+        SCOPED_TRACE(c.name);
+        HudSnapshot snapshot = runningAlone();
+        snapshot.activeFigure = c.activeFigure;
+        snapshot.figureCount = c.figureCount;
+        snapshot.animation = c.animation;
+        snapshot.keyframe = c.keyframe;
+        snapshot.keyframeCount = c.keyframeCount;
+        snapshot.keyframeSubsteps = c.substeps;
+        EXPECT_EQ(statusLines(snapshot, 0), (std::vector<std::string>{kRunningLine, c.line}));
+    }
+}
+
+// The third line, for 3 s after the overlays first saw the dump's outcome.
+struct DumpCase {
+    const char* name;
+    DumpOutcome dump;
+    double shownSince, wallMicros;
+    const char* notice;  // null: no third line
+};
+
+const DumpCase kDumpCases[] = {
+    {"written 2.9 s ago", {1, true, ""}, 1e6, 3.9e6, "dump written to testFile.bullet"},
+    {"failed",
+     {2, false, "testFile.bullet: No space left on device"},
+     5e6,
+     5e6,
+     "dump not written: testFile.bullet: No space left on device"},
+    {"no world", {1, false, ""}, 0, 1, "dump not written: no world"},
+    {"3 s on", {1, false, "gone"}, 1e6, 4e6, nullptr},
+    {"before any", {}, -1, 0, nullptr},
+};
+
+TEST(StatusLineText, TheDumpsOutcomeIsTheThirdLineForThreeSeconds) {
+    for (const DumpCase& c : kDumpCases) {
+        SCOPED_TRACE(c.name);
+        HudSnapshot snapshot = runningAlone();
+        snapshot.lastDump = c.dump;
+        snapshot.dumpShownSince = c.shownSince;
+        std::vector<std::string> expected{kRunningLine, "figure 1 of 1: idle"};
+        if (c.notice != nullptr)
+            expected.push_back(c.notice);
+        EXPECT_EQ(statusLines(snapshot, c.wallMicros), expected);
+    }
+}
 
 std::string figureLine(RagdollStage& stage) {
     return statusLines(snapshotOf(stage), stage.overlays.nowMicros()).at(1);
