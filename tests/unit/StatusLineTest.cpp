@@ -105,7 +105,7 @@ struct FigureCase {
 };
 
 const FigureCase kFigures[] = {
-    {"idle", 1, 1, "", 0, 0, 0, "figure 1 of 1: idle"},
+    {"the second of three, idle", 2, 3, "", 0, 0, 0, "figure 2 of 3: idle"},
     {"standing up from the bench, waiting", 1, 1, "stand up", 1, 3, 412,
      "figure 1 of 1: stand up, keyframe 1 of 3, 412 substeps"},
     {"another figure walking", 2, 3, "walk", 6, 6, 0,
