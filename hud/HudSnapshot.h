@@ -47,7 +47,7 @@ struct SingleStep {
 };
 
 struct HudSnapshot {
-    // Filled by the stage.
+    // Filled by the stage (fillHudSnapshot).
     bool paused = false;  // 'i'
     float shotSpeed = 0;
     int figureCount = 0;
@@ -55,14 +55,15 @@ struct HudSnapshot {
     std::string animation;  // what the active figure plays; empty: nothing
     int keyframe = 0;       // counted from 1
     int keyframeCount = 0;
-    int keyframeSubsteps = 0;  // substeps that the keyframe has waited so far
-    std::vector<WaitingServo> waiting;
-    ServoAxis joints[JointCount][3] = {};
+    int keyframeSubsteps = 0;              // substeps that the keyframe has waited so far
+    std::vector<WaitingServo> waiting;     // in the keyframe's order
+    ServoAxis joints[JointCount][3] = {};  // by joint, then X, Y, Z
     DumpOutcome lastDump;
 
-    // Filled by the overlays.
+    // Filled by the overlays (Overlays::fillSnapshot).
     std::string slowMotion = "1";  // the factor: "1", "1/2", "1/4", "1/8"
     double worldSpeed = 0, frameMilliseconds = 0, framesPerSecond = 0;  // the frame meter's
     SingleStep singleStep;
-    double dumpShownSince = -1;  // when the last dump's outcome was first seen; -1 before any
+    // When the last dump's outcome was first seen, on the overlays' clock; -1 before any.
+    double dumpShownSince = -1;
 };

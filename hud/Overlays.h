@@ -42,10 +42,10 @@ public:
     // The panels that are on, made from `snapshot`, for a window of width x height: the key help
     // and then the inspector from the baseline `top` down (the stage passes the baseline that
     // keeps their bands clear of the profiler's last line), the status line at the bottom; what
-    // finds no room is left out.
-    // A page beyond the last one this size holds shows as the last one. With the inspector on and
-    // no room for it below the help's page, the help's page is laid out one line shorter and its
-    // last line says so; a window too low for a page of help shows one line saying that.
+    // finds no room is left out. A page beyond the last one this size holds shows as the last
+    // one. With the inspector on and no room for it below the help's page, the help's page is
+    // laid out one line shorter and its last line says so; a window too low for a page of help
+    // shows one line saying that.
     std::vector<TextPanel> panels(const HudSnapshot& snapshot, int width, int height, int top);
     // The characters a line of a window `width` wide holds, 10 pixels from either edge.
     static int columnsFor(int width);
