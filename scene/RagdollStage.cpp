@@ -13,6 +13,7 @@
 #include "render/GL_ShapeDrawer.h"
 #include "render/TextPanel.h"
 #include "scene/Environment.h"
+#include "scene/HudSnapshotFill.h"
 #include "scene/KeyHelp.h"
 
 const btVector3 RagdollStage::kSpawnPosition(0, 10, 10);
@@ -138,8 +139,10 @@ void RagdollStage::renderFrame() {
     const int height = camera().getScreenHeight();
     std::vector<TextPanel> panels;
     if (overlays.anyShown() && dynamicsWorld != nullptr && width > 0 && height > 0 &&
-        !(debugKeys().getDebugMode() & btIDebugDraw::DBG_NoHelpText))
-        panels = overlays.panels(*this, width, height, profileTextBottom() - 3);
+        !(debugKeys().getDebugMode() & btIDebugDraw::DBG_NoHelpText)) {
+        fillHudSnapshot(*this, hudSnapshot);
+        panels = overlays.panels(hudSnapshot, width, height, profileTextBottom() - 3);
+    }
     const int columns = Overlays::columnsFor(width);
     // The bands before the scene, which is then not drawn under them.
     drawPanelBands(panels, columns, width, height);
