@@ -3,6 +3,9 @@
 
 #include <LinearMath/btVector3.h>
 
+#include <string>
+#include <vector>
+
 // The window's text: a 256 x 256 grey glyph image (16 x 16 cells of 16 x 16 pixels, cell (r, c)
 // holding character 32 + 16r + c) drawn as one textured quad per character, in window pixels.
 
@@ -24,5 +27,24 @@ void resetFont(int width, int height);
 void drawStringStyled(int x, int y, const char* text, const btVector3& colour, bool blend,
                       int advance);
 
+// drawString's advance: pixels a character.
+constexpr int kTextAdvance = 10;
+
 // White, blended, 10 pixels a character.
 void drawString(int x, int y, const char* text);
+
+// Whether cell k (character 32 + k) of the glyph image is all black, as the space's and 127's.
+bool isBlankCell(int k);
+
+// A text and where drawString would draw it.
+struct PlacedString {
+    int x = 0;
+    int y = 0;
+    std::string text;
+};
+
+// The texts as drawString draws them one after the other, pixel for pixel, in one draw call:
+// every glyph's quad where drawString puts it, with the same texture coordinates and the same
+// two triangles. Blank cells add nothing to the frame and are left out (they only advance).
+// Leaves the state that drawString leaves; with no glyph to draw, changes none.
+void drawStrings(const std::vector<PlacedString>& texts);

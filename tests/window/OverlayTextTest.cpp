@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -24,7 +25,8 @@ struct Line {
 };
 
 // The lines that `draw` prints, from feedback with texture coordinates: every character quad
-// takes its glyph from the cell at its lowest texture coordinates.
+// takes its glyph from the cell at its lowest texture coordinates. Blank cells may be left out
+// (they add nothing): the gaps between glyphs are read as spaces.
 template <typename Draw>
 std::vector<Line> printedLines(Draw draw) {
     std::vector<float> buffer(1 << 22);
@@ -73,7 +75,9 @@ std::vector<Line> printedLines(Draw draw) {
         line.left = characters.begin()->first;
         int next = line.left;
         for (const auto& [left, character] : characters) {
-            EXPECT_EQ(left, next) << "a gap in the line at " << baseline;
+            // A blank cell (a space) draws nothing; a gap must be whole cells of it.
+            EXPECT_EQ((left - next) % 10, 0) << "a glyph off the grid at " << baseline;
+            line.text.append(size_t(std::max(left - next, 0) / 10), ' ');
             line.text += character;
             next = left + 10;
         }
