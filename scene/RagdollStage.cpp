@@ -89,7 +89,9 @@ int RagdollStage::advanceWorld(float elapsedMicros) {
         steps = dynamicsWorld->stepSimulation(seconds, 1, kFixedStep);
     }
     ProfileManager::incrementFrameCounter();
-    dynamicsWorld->debugDrawWorld();
+    // Without a window nothing shows the lines: a replay without one spends no time on them.
+    if (drawsFrames)
+        dynamicsWorld->debugDrawWorld();
     return steps;
 }
 
