@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -29,22 +30,75 @@ constexpr float kCell = 1.f / 16.f;
 
 }  // namespace
 
-bool isBlankCell(int k) {
-    static const std::vector<bool> blank = [] {
-        constexpr int kCellTexels = kFontImageSize / 16;
-        std::vector<bool> cells(256, true);
-        for (int row = 0; row < kFontImageSize; ++row) {
-            for (int column = 0; column < kFontImageSize; ++column) {
-                if (fontBitmap[3 * (row * kFontImageSize + column)] == 0)
-                    continue;
-                // Image rows run from the bottom up; cell row 0 is at the top.
-                const int cellRow = 15 - row / kCellTexels;
-                cells[size_t(16 * cellRow + column / kCellTexels)] = false;
-            }
+namespace {
+
+constexpr int kCellTexels = kFontImageSize / 16;
+
+// The part of glyph k's quad that can add light, in pixels from the quad's top-left corner: the
+// inked texels of its cell and a pixel around them, which the linear filter reaches (it never
+// reaches past the cell: at the quad's edge pixels it samples the cell's outer two texels). The
+// glyphs are added to the picture, and a black texel adds nothing, so the rest of the quad is
+// left out. Empty for a blank cell.
+struct InkBox {
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
+
+InkBox inkBoxOf(int k) {
+    const int column = k % 16, row = k / 16;
+    int x0 = kCellTexels, x1 = -1, y0 = kCellTexels, y1 = -1;  // y from the cell's top
+    for (int y = 0; y < kCellTexels; ++y) {
+        // The image's rows run from its bottom up; the cell's top row is the highest.
+        const int imageRow = kFontImageSize - 1 - (row * kCellTexels + y);
+        for (int x = 0; x < kCellTexels; ++x) {
+            const unsigned char* texel =
+                &fontBitmap[3 * (imageRow * kFontImageSize + column * kCellTexels + x)];
+            if (texel[0] == 0 && texel[1] == 0 && texel[2] == 0)
+                continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
         }
-        return cells;
+    }
+    if (x1 < 0)
+        return {};
+    const float scale = float(kGlyphSize) / float(kCellTexels);
+    const auto clamp = [](float v) { return std::min(std::max(v, 0.f), float(kGlyphSize)); };
+    return {clamp(std::floor(float(x0) * scale) - 1), clamp(std::floor(float(y0) * scale) - 1),
+            clamp(std::ceil(float(x1 + 1) * scale) + 1),
+            clamp(std::ceil(float(y1 + 1) * scale) + 1)};
+}
+
+const InkBox& inkBox(int k) {
+    static const std::vector<InkBox> boxes = [] {
+        std::vector<InkBox> all;
+        for (int code = 0; code < 256 - 32; ++code)
+            all.push_back(inkBoxOf(code));
+        return all;
     }();
-    return blank[size_t(k)];
+    return boxes[size_t(k)];
+}
+
+}  // namespace
+
+bool inkedGlyphQuad(int k, float left, float bottom, float up, float corners[8], float coords[8]) {
+    const InkBox& ink = inkBox(k);
+    if (ink.right <= ink.left)
+        return false;
+    // Texture coordinates as the whole cell's quad gives them there.
+    const float u0 = float(k % 16) * kCell;
+    const float vTop = 1.f - float(k / 16) * kCell;
+    const float toU = kCell / kGlyphSize;
+    const float x0 = left + ink.left, x1 = left + ink.right;
+    const float yLow = bottom + up * (kGlyphSize - ink.bottom);
+    const float yHigh = bottom + up * (kGlyphSize - ink.top);
+    const float s0 = u0 + ink.left * toU, s1 = u0 + ink.right * toU;
+    const float tLow = vTop - ink.bottom * toU, tHigh = vTop - ink.top * toU;
+    const float xy[8] = {x0, yLow, x1, yLow, x1, yHigh, x0, yHigh};
+    const float st[8] = {s0, tLow, s1, tLow, s1, tHigh, s0, tHigh};
+    std::copy(xy, xy + 8, corners);
+    std::copy(st, st + 8, coords);
+    return true;
 }
 
 void resetFont(int width, int height) {
@@ -117,9 +171,6 @@ void endText() {
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 }
 
-// The glyph quad's corners in drawing order: bottom-left, bottom-right, top-right, top-left.
-constexpr GLfloat kGlyphQuad[8] = {0, 0, 15, 0, 15, 15, 0, 15};
-
 // The texture coordinates of character k's cell (k = code - 32) at the quad's corners.
 void cellCoords(int k, GLfloat coords[8]) {
     const float u0 = float(k % 16) * kCell;
@@ -158,8 +209,8 @@ void drawStringStyled(int x, int y, const char* text, const btVector3& colour, b
 void drawStrings(const std::vector<PlacedString>& texts) {
     if (!fontTextureCreated)
         createFontTexture();
-    // Each glyph as the two triangles that drawString's fan makes of its quad, in the same order;
-    // the vertices where drawString's translation puts them.
+    // Each glyph's inked part as two triangles in the order of drawString's fan, corner by corner
+    // where drawString's quad has the same texture coordinates.
     static constexpr int kFan[6] = {0, 1, 2, 0, 2, 3};
     std::vector<GLfloat> vertices, coords;
     for (const PlacedString& placed : texts) {
@@ -168,16 +219,13 @@ void drawStrings(const std::vector<PlacedString>& texts) {
             const int code = static_cast<unsigned char>(c);
             if (code < 32 || code > 159)
                 continue;
-            const int k = code - 32;
-            // A blank cell adds black to the frame, which changes no pixel: it only advances.
-            if (!isBlankCell(k)) {
-                GLfloat cell[8];
-                cellCoords(k, cell);
+            GLfloat corners[8], cell[8];
+            // A blank cell adds nothing: it only advances.
+            if (inkedGlyphQuad(code - 32, float(left), float(fontHeight - placed.y), 1, corners,
+                               cell)) {
                 for (const int corner : kFan) {
-                    vertices.push_back(float(left) + kGlyphQuad[2 * corner]);
-                    vertices.push_back(float(fontHeight - placed.y) + kGlyphQuad[2 * corner + 1]);
-                    coords.push_back(cell[2 * corner]);
-                    coords.push_back(cell[2 * corner + 1]);
+                    vertices.insert(vertices.end(), corners + 2 * corner, corners + 2 * corner + 2);
+                    coords.insert(coords.end(), cell + 2 * corner, cell + 2 * corner + 2);
                 }
             }
             left += kTextAdvance;

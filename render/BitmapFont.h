@@ -27,14 +27,19 @@ void resetFont(int width, int height);
 void drawStringStyled(int x, int y, const char* text, const btVector3& colour, bool blend,
                       int advance);
 
-// drawString's advance: pixels a character.
+// drawString's advance: pixels a character; and the side of its glyph quads, in pixels.
 constexpr int kTextAdvance = 10;
+constexpr int kGlyphSize = 15;
 
 // White, blended, 10 pixels a character.
 void drawString(int x, int y, const char* text);
 
-// Whether cell k (character 32 + k) of the glyph image is all black, as the space's and 127's.
-bool isBlankCell(int k);
+// The part of character (32 + k)'s 15 x 15 glyph quad that can add light (its inked texels and
+// the pixel that the linear filter reaches beyond them), with the quad's bottom-left corner at
+// (left, bottom) and `up` +1 where y grows upwards, -1 where it grows downwards: its corners
+// bottom-left, bottom-right, top-right, top-left (x, y each) and their texture coordinates (s, t),
+// which are the whole quad's there. False, and nothing written, for a blank cell (the space, 127).
+bool inkedGlyphQuad(int k, float left, float bottom, float up, float corners[8], float coords[8]);
 
 // A text and where drawString would draw it.
 struct PlacedString {
@@ -44,7 +49,8 @@ struct PlacedString {
 };
 
 // The texts as drawString draws them one after the other, pixel for pixel, in one draw call:
-// every glyph's quad where drawString puts it, with the same texture coordinates and the same
-// two triangles. Blank cells add nothing to the frame and are left out (they only advance).
-// Leaves the state that drawString leaves; with no glyph to draw, changes none.
+// every glyph's inked part (inkedGlyphQuad) where drawString puts its quad, with the texture
+// coordinates of drawString's quad there. The rest of each quad, and a blank cell's whole quad,
+// would add black, which changes no pixel. Leaves the state that drawString leaves; with no glyph
+// to draw, changes none.
 void drawStrings(const std::vector<PlacedString>& texts);

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <string>
 #include <vector>
 
 #include "scene/RagdollStage.h"
@@ -36,6 +37,21 @@ template <typename Draw>
 std::vector<Primitive> feedback(Draw draw);
 std::vector<Primitive> parseFeedback(const std::vector<float>& buffer, int values);
 
+// One line of text that a drawing call prints: its baseline in pixels below the window's top, its
+// left edge and its text.
+struct PrintedLine {
+    int baseline = 0;
+    int left = 0;
+    std::string text;
+};
+// The lines of text that `draw` prints, read back from its glyph quads in feedback mode (with
+// texture coordinates): each quad's texture coordinates name its glyph's cell and, where the quad
+// covers only part of the cell, how far the whole cell's quad reaches beyond it; the gaps of left
+// out blank cells are read as spaces. Baselines count from the top of a kHeight window.
+template <typename Draw>
+std::vector<PrintedLine> printedLines(Draw draw);
+std::vector<PrintedLine> parsePrintedLines(const std::vector<float>& buffer, int values);
+
 // Fixed matrices for feedback: an orthographic box of +-10 around the origin mapped onto a
 // 2000 x 2000 viewport, so that window x = 100 (world x + 10), y likewise, depth = (1 - z/10)/2.
 void useWorldWindow();
@@ -51,6 +67,16 @@ std::vector<gl_window::Primitive> gl_window::feedback(Draw draw) {
     draw();
     const int values = glRenderMode(GL_RENDER);
     return parseFeedback(buffer, values);
+}
+
+template <typename Draw>
+std::vector<gl_window::PrintedLine> gl_window::printedLines(Draw draw) {
+    std::vector<float> buffer(1 << 22);
+    glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    const int values = glRenderMode(GL_RENDER);
+    return parsePrintedLines(buffer, values);
 }
 
 // The program's stage with the camera left where a test puts it (the program's own camera
