@@ -35,10 +35,10 @@ namespace {
 constexpr int kCellTexels = kFontImageSize / 16;
 
 // The part of glyph k's quad that can add light, in pixels from the quad's top-left corner: the
-// inked texels of its cell and a pixel around them, which the linear filter reaches (it never
-// reaches past the cell: at the quad's edge pixels it samples the cell's outer two texels). The
-// glyphs are added to the picture, and a black texel adds nothing, so the rest of the quad is
-// left out. Empty for a blank cell.
+// pixels whose centres the linear filter gives a share of an inked texel of the cell (15 pixels
+// span the cell's 16 texels; at the quad's edge pixels the filter samples the cell's outer two
+// texels, never a neighbouring cell's). The glyphs are added to the picture, and a black texel
+// adds nothing, so the rest of the quad is left out. Empty for a blank cell.
 struct InkBox {
     float left = 0, top = 0, right = 0, bottom = 0;
 };
@@ -64,9 +64,10 @@ InkBox inkBoxOf(int k) {
         return {};
     const float scale = float(kGlyphSize) / float(kCellTexels);
     const auto clamp = [](float v) { return std::min(std::max(v, 0.f), float(kGlyphSize)); };
-    return {clamp(std::floor(float(x0) * scale) - 1), clamp(std::floor(float(y0) * scale) - 1),
-            clamp(std::ceil(float(x1 + 1) * scale) + 1),
-            clamp(std::ceil(float(y1 + 1) * scale) + 1)};
+    // Pixel p's centre samples the texels either side of (p + 1/2) * 16/15 - 1/2: texel x0 from
+    // pixel floor(x0 * 15/16) on, texel x1 up to the pixel before ceil((x1 + 1) * 15/16).
+    return {clamp(std::floor(float(x0) * scale)), clamp(std::floor(float(y0) * scale)),
+            clamp(std::ceil(float(x1 + 1) * scale)), clamp(std::ceil(float(y1 + 1) * scale))};
 }
 
 const InkBox& inkBox(int k) {

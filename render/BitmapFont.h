@@ -34,8 +34,8 @@ constexpr int kGlyphSize = 15;
 // White, blended, 10 pixels a character.
 void drawString(int x, int y, const char* text);
 
-// The part of character (32 + k)'s 15 x 15 glyph quad that can add light (its inked texels and
-// the pixel that the linear filter reaches beyond them), with the quad's bottom-left corner at
+// The part of character (32 + k)'s 15 x 15 glyph quad that can add light (the pixels to which
+// the linear filter gives a share of an inked texel), with the quad's bottom-left corner at
 // (left, bottom) and `up` +1 where y grows upwards, -1 where it grows downwards: its corners
 // bottom-left, bottom-right, top-right, top-left (x, y each) and their texture coordinates (s, t),
 // which are the whole quad's there. False, and nothing written, for a blank cell (the space, 127).
