@@ -61,9 +61,8 @@ void drawGlyphByGlyph(const std::vector<PlacedString>& texts) {
 class BatchedText : public ::testing::Test {
 protected:
     void SetUp() override {
-        sceneDebugDrawer.setDebugMode(0);
-        for (int i = 0; i < 30; ++i)
-            scene.stage.advanceWorld(RagdollStage::kMaxFrameMicros);
+        sceneDebugDrawer.setDebugMode(0);  // as the program starts: no joints drawn
+        scene.step(30);
     }
     void TearDown() override { scene.stage.onReshape(gl_window::kWidth, gl_window::kHeight); }
     // The number (from 0) of the child timer `name` at the overlay's level.

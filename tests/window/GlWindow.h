@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scene/RagdollStage.h"
@@ -59,23 +60,29 @@ btVector3 toWorld(const btVector3& window);
 
 }  // namespace gl_window
 
+namespace gl_window {
+// What `draw` produces in feedback mode with vertices of `type`: the buffer of `size` floats and
+// the number of values written (negative when they did not fit).
 template <typename Draw>
-std::vector<gl_window::Primitive> gl_window::feedback(Draw draw) {
-    std::vector<float> buffer(1 << 20);
-    glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR, buffer.data());
+std::pair<std::vector<float>, int> feedbackValues(GLenum type, size_t size, Draw draw) {
+    std::pair<std::vector<float>, int> caught(std::vector<float>(size), 0);
+    glFeedbackBuffer(GLsizei(size), type, caught.first.data());
     glRenderMode(GL_FEEDBACK);
     draw();
-    const int values = glRenderMode(GL_RENDER);
+    caught.second = glRenderMode(GL_RENDER);
+    return caught;
+}
+}  // namespace gl_window
+
+template <typename Draw>
+std::vector<gl_window::Primitive> gl_window::feedback(Draw draw) {
+    const auto [buffer, values] = feedbackValues(GL_3D_COLOR, 1 << 20, draw);
     return parseFeedback(buffer, values);
 }
 
 template <typename Draw>
 std::vector<gl_window::PrintedLine> gl_window::printedLines(Draw draw) {
-    std::vector<float> buffer(1 << 22);
-    glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    draw();
-    const int values = glRenderMode(GL_RENDER);
+    const auto [buffer, values] = feedbackValues(GL_3D_COLOR_TEXTURE, 1 << 22, draw);
     return parsePrintedLines(buffer, values);
 }
 
@@ -100,6 +107,11 @@ struct SceneInWindow {
     Picture frame() { return gl_window::drawnFrame(stage); }
     // Looks nearly straight down at (x, 0, z) from `distance` away.
     void lookDownAt(float x, float z, float distance);
+    // Steps the world `frames` frames of the program's fixed 1/60 s, undrawn.
+    void step(int frames) {
+        for (int i = 0; i < frames; ++i)
+            stage.advanceWorld(RagdollStage::kMaxFrameMicros);
+    }
     btRigidBody* addBox(const btVector3& halfExtents, const btVector3& position, float mass = 0);
 
     FixedCameraStage stage;
