@@ -27,11 +27,6 @@ void createFontTexture() {
 }
 
 constexpr float kCell = 1.f / 16.f;
-
-}  // namespace
-
-namespace {
-
 constexpr int kCellTexels = kFontImageSize / 16;
 
 // The part of glyph k's quad that can add light, in pixels from the quad's top-left corner: the
