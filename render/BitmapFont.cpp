@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -25,8 +27,75 @@ void createFontTexture() {
 }
 
 constexpr float kCell = 1.f / 16.f;
+constexpr int kCellTexels = kFontImageSize / 16;
+
+// The part of glyph k's quad that can add light, in pixels from the quad's top-left corner: the
+// pixels whose centres the linear filter gives a share of an inked texel of the cell (15 pixels
+// span the cell's 16 texels; at the quad's edge pixels the filter samples the cell's outer two
+// texels, never a neighbouring cell's). The glyphs are added to the picture, and a black texel
+// adds nothing, so the rest of the quad is left out. Empty for a blank cell.
+struct InkBox {
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
+
+InkBox inkBoxOf(int k) {
+    const int column = k % 16, row = k / 16;
+    int x0 = kCellTexels, x1 = -1, y0 = kCellTexels, y1 = -1;  // y from the cell's top
+    for (int y = 0; y < kCellTexels; ++y) {
+        // The image's rows run from its bottom up; the cell's top row is the highest.
+        const int imageRow = kFontImageSize - 1 - (row * kCellTexels + y);
+        for (int x = 0; x < kCellTexels; ++x) {
+            const unsigned char* texel =
+                &fontBitmap[3 * (imageRow * kFontImageSize + column * kCellTexels + x)];
+            if (texel[0] == 0 && texel[1] == 0 && texel[2] == 0)
+                continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0)
+        return {};
+    const float scale = float(kGlyphSize) / float(kCellTexels);
+    const auto clamp = [](float v) { return std::min(std::max(v, 0.f), float(kGlyphSize)); };
+    // Pixel p's centre samples the texels either side of (p + 1/2) * 16/15 - 1/2: texel x0 from
+    // pixel floor(x0 * 15/16) on, texel x1 up to the pixel before ceil((x1 + 1) * 15/16).
+    return {clamp(std::floor(float(x0) * scale)), clamp(std::floor(float(y0) * scale)),
+            clamp(std::ceil(float(x1 + 1) * scale)), clamp(std::ceil(float(y1 + 1) * scale))};
+}
+
+const InkBox& inkBox(int k) {
+    static const std::vector<InkBox> boxes = [] {
+        std::vector<InkBox> all;
+        for (int code = 0; code < 256 - 32; ++code)
+            all.push_back(inkBoxOf(code));
+        return all;
+    }();
+    return boxes[size_t(k)];
+}
 
 }  // namespace
+
+bool inkedGlyphQuad(int k, float left, float bottom, float up, float corners[8], float coords[8]) {
+    const InkBox& ink = inkBox(k);
+    if (ink.right <= ink.left)
+        return false;
+    // Texture coordinates as the whole cell's quad gives them there.
+    const float u0 = float(k % 16) * kCell;
+    const float vTop = 1.f - float(k / 16) * kCell;
+    const float toU = kCell / kGlyphSize;
+    const float x0 = left + ink.left, x1 = left + ink.right;
+    const float yLow = bottom + up * (kGlyphSize - ink.bottom);
+    const float yHigh = bottom + up * (kGlyphSize - ink.top);
+    const float s0 = u0 + ink.left * toU, s1 = u0 + ink.right * toU;
+    const float tLow = vTop - ink.bottom * toU, tHigh = vTop - ink.top * toU;
+    const float xy[8] = {x0, yLow, x1, yLow, x1, yHigh, x0, yHigh};
+    const float st[8] = {s0, tLow, s1, tLow, s1, tHigh, s0, tHigh};
+    std::copy(xy, xy + 8, corners);
+    std::copy(st, st + 8, coords);
+    return true;
+}
 
 void resetFont(int width, int height) {
     if (width == fontWidth && height == fontHeight)
@@ -38,13 +107,12 @@ void resetFont(int width, int height) {
     std::printf("generating font at resolution %d,%d\n", width, height);
 }
 
-void drawStringStyled(int x, int y, const char* text, const btVector3& colour, bool blend,
-                      int advance) {
-    if (!fontTextureCreated)
-        createFontTexture();
-    if (text == nullptr || text[0] == '\0')
-        return;
+namespace {
 
+// The state and the projection that text is drawn in (what drawStringStyled sets before its
+// glyphs): the glyph texture, blending as asked, no depth test, one unit a pixel from the
+// window's bottom-left corner with the font's size; the modelview matrix pushed and current.
+void beginText(const btVector3& colour, bool blend) {
     glColor4f(colour.x(), colour.y(), colour.z(), 1);
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
@@ -70,29 +138,15 @@ void drawStringStyled(int x, int y, const char* text, const btVector3& colour, b
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    glTranslatef(float(x), float(fontHeight - y), 0);
 
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    static const GLfloat quad[12] = {0, 0, 0, 15, 0, 0, 15, 15, 0, 0, 15, 0};
+}
 
-    for (size_t i = 0; i < std::strlen(text); ++i) {
-        const int code = static_cast<unsigned char>(text[i]);
-        if (code < 32 || code > 159)
-            continue;
-        const int k = code - 32;
-        const float u0 = float(k % 16) * kCell;
-        const float vTop = 1.f - float(k / 16) * kCell;
-        const GLfloat coords[8] = {u0,         vTop - kCell, u0 + kCell, vTop - kCell,
-                                   u0 + kCell, vTop,         u0,         vTop};
-        glTexCoordPointer(2, GL_FLOAT, 0, coords);
-        glVertexPointer(3, GL_FLOAT, 0, quad);
-        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
-        glTranslatef(float(advance), 0, 0);
-    }
-
+// Puts back what beginText changed, as the documented state after text.
+void endText() {
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
@@ -113,6 +167,75 @@ void drawStringStyled(int x, int y, const char* text, const btVector3& colour, b
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 }
 
+// The texture coordinates of character k's cell (k = code - 32) at the quad's corners.
+void cellCoords(int k, GLfloat coords[8]) {
+    const float u0 = float(k % 16) * kCell;
+    const float vTop = 1.f - float(k / 16) * kCell;
+    const GLfloat corners[8] = {u0,         vTop - kCell, u0 + kCell, vTop - kCell,
+                                u0 + kCell, vTop,         u0,         vTop};
+    std::copy(corners, corners + 8, coords);
+}
+
+}  // namespace
+
+void drawStringStyled(int x, int y, const char* text, const btVector3& colour, bool blend,
+                      int advance) {
+    if (!fontTextureCreated)
+        createFontTexture();
+    if (text == nullptr || text[0] == '\0')
+        return;
+
+    beginText(colour, blend);
+    glTranslatef(float(x), float(fontHeight - y), 0);
+    static const GLfloat quad[12] = {0, 0, 0, 15, 0, 0, 15, 15, 0, 0, 15, 0};
+    for (size_t i = 0; i < std::strlen(text); ++i) {
+        const int code = static_cast<unsigned char>(text[i]);
+        if (code < 32 || code > 159)
+            continue;
+        GLfloat coords[8];
+        cellCoords(code - 32, coords);
+        glTexCoordPointer(2, GL_FLOAT, 0, coords);
+        glVertexPointer(3, GL_FLOAT, 0, quad);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+        glTranslatef(float(advance), 0, 0);
+    }
+    endText();
+}
+
+void drawStrings(const std::vector<PlacedString>& texts) {
+    if (!fontTextureCreated)
+        createFontTexture();
+    // Each glyph's inked part as two triangles in the order of drawString's fan, corner by corner
+    // where drawString's quad has the same texture coordinates.
+    static constexpr int kFan[6] = {0, 1, 2, 0, 2, 3};
+    std::vector<GLfloat> vertices, coords;
+    for (const PlacedString& placed : texts) {
+        int left = placed.x;
+        for (const char c : placed.text) {
+            const int code = static_cast<unsigned char>(c);
+            if (code < 32 || code > 159)
+                continue;
+            GLfloat corners[8], cell[8];
+            // A blank cell adds nothing: it only advances.
+            if (inkedGlyphQuad(code - 32, float(left), float(fontHeight - placed.y), 1, corners,
+                               cell)) {
+                for (const int corner : kFan) {
+                    vertices.insert(vertices.end(), corners + 2 * corner, corners + 2 * corner + 2);
+                    coords.insert(coords.end(), cell + 2 * corner, cell + 2 * corner + 2);
+                }
+            }
+            left += kTextAdvance;
+        }
+    }
+    if (vertices.empty())
+        return;
+    beginText(btVector3(1, 1, 1), true);
+    glVertexPointer(2, GL_FLOAT, 0, vertices.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, coords.data());
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size() / 2));
+    endText();
+}
+
 void drawString(int x, int y, const char* text) {
-    drawStringStyled(x, y, text, btVector3(1, 1, 1), true, 10);
+    drawStringStyled(x, y, text, btVector3(1, 1, 1), true, kTextAdvance);
 }

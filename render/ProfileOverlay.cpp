@@ -22,11 +22,15 @@ void beginOverlayProjection(int screenWidth, int screenHeight) {
 }
 
 void drawOverlayLines(int& x, int& y, int lineStep, const std::vector<std::string>& lines) {
+    // All lines in one draw: on a software renderer a draw call costs as much as many glyphs, and
+    // the lines are hundreds of glyphs.
+    std::vector<PlacedString> texts;
+    texts.reserve(lines.size());
     for (const std::string& line : lines) {
-        glRasterPos3f(float(x), float(y), 0);
-        drawString(x, y, line.c_str());
+        texts.push_back({x, y, line});
         y += lineStep;
     }
+    drawStrings(texts);
 }
 
 void endOverlayProjection() {

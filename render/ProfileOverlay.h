@@ -11,7 +11,8 @@ void beginTextOverlay();
 // the projection matrix and leaves the modelview matrix mode current.
 void beginOverlayProjection(int screenWidth, int screenHeight);
 
-// Draws the lines with the bitmap font from (x, y), adding lineStep to y for every line.
+// Draws the lines with the bitmap font from (x, y), adding lineStep to y for every line: the
+// pixels of drawString for each line in turn, all lines in one draw (drawStrings).
 void drawOverlayLines(int& x, int& y, int lineStep, const std::vector<std::string>& lines);
 
 // Pops the projection that beginOverlayProjection pushed; the modelview matrix mode is current.

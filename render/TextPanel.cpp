@@ -3,61 +3,9 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "render/BitmapFont.h"
-
-namespace {
-
-constexpr float kCell = 1.f / 16.f;
-constexpr int kGlyphSize = 15;  // the glyph quad, as drawString draws it
-constexpr int kCellTexels = kFontImageSize / 16;
-
-// The part of a glyph's quad that can add light, in pixels from the quad's top-left corner: the
-// inked texels of its cell and a pixel around them, which the linear filter reaches. The glyphs are
-// added to the picture, and a black texel adds nothing, so the rest of the quad is left out.
-struct InkBox {
-    float left = 0, top = 0, right = 0, bottom = 0;
-};
-
-InkBox inkBoxOf(int k) {
-    const int column = k % 16, row = k / 16;
-    int x0 = kCellTexels, x1 = -1, y0 = kCellTexels, y1 = -1;  // y from the cell's top
-    for (int y = 0; y < kCellTexels; ++y) {
-        // The image's rows run from its bottom up; the cell's top row is the highest.
-        const int imageRow = kFontImageSize - 1 - (row * kCellTexels + y);
-        for (int x = 0; x < kCellTexels; ++x) {
-            const unsigned char* texel =
-                &fontBitmap[3 * (imageRow * kFontImageSize + column * kCellTexels + x)];
-            if (texel[0] == 0 && texel[1] == 0 && texel[2] == 0)
-                continue;
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y);
-        }
-    }
-    if (x1 < 0)
-        return {};
-    const float scale = float(kGlyphSize) / float(kCellTexels);
-    const auto clamp = [](float v) { return std::min(std::max(v, 0.f), float(kGlyphSize)); };
-    return {clamp(std::floor(float(x0) * scale) - 1), clamp(std::floor(float(y0) * scale) - 1),
-            clamp(std::ceil(float(x1 + 1) * scale) + 1),
-            clamp(std::ceil(float(y1 + 1) * scale) + 1)};
-}
-
-const InkBox& inkBox(int k) {
-    static const std::vector<InkBox> boxes = [] {
-        std::vector<InkBox> all;
-        for (int code = 0; code < 256 - 32; ++code)
-            all.push_back(inkBoxOf(code));
-        return all;
-    }();
-    return boxes[size_t(k)];
-}
-
-}  // namespace
 
 std::string panelLine(const std::string& line, int columns) {
     std::string text;
@@ -179,22 +127,10 @@ void drawPanelText(const std::vector<TextPanel>& panels, int columns, int screen
             const float base = float(panel.y + kPanelLineStep * int(l));
             for (size_t i = 0; i < text.size(); ++i) {
                 // A blank cell (a space) adds nothing: it only advances.
-                const int k = static_cast<unsigned char>(text[i]) - 32;
-                const InkBox& ink = inkBox(k);
-                if (ink.right <= ink.left)
+                GLfloat quad[8], cell[8];
+                if (!inkedGlyphQuad(static_cast<unsigned char>(text[i]) - 32,
+                                    float(panel.x + kPanelAdvance * int(i)), base, -1, quad, cell))
                     continue;
-                const float left = float(panel.x + kPanelAdvance * int(i));
-                const float top = base - kGlyphSize;
-                // Texture coordinates as the whole cell's quad would give them there.
-                const float u0 = float(k % 16) * kCell;
-                const float vTop = 1.f - float(k / 16) * kCell;
-                const float toU = kCell / kGlyphSize;
-                const GLfloat x0 = left + ink.left, x1 = left + ink.right;
-                const GLfloat y0 = top + ink.top, y1 = top + ink.bottom;
-                const GLfloat s0 = u0 + ink.left * toU, s1 = u0 + ink.right * toU;
-                const GLfloat t0 = vTop - ink.top * toU, t1 = vTop - ink.bottom * toU;
-                const GLfloat quad[8] = {x0, y1, x1, y1, x1, y0, x0, y0};
-                const GLfloat cell[8] = {s0, t1, s1, t1, s1, t0, s0, t0};
                 vertices.insert(vertices.end(), quad, quad + 8);
                 coords.insert(coords.end(), cell, cell + 8);
             }

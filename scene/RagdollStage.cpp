@@ -104,7 +104,9 @@ int RagdollStage::advanceWorld(float elapsedMicros) {
             spawnedSinceStep = spawnRagdoll() != nullptr;
         }
     }
-    dynamicsWorld->debugDrawWorld();
+    // Without a window nothing shows the lines: a replay without one spends no time on them.
+    if (drawsFrames)
+        dynamicsWorld->debugDrawWorld();
     return steps;
 }
 

@@ -36,8 +36,8 @@ public:
     void renderFrame() override;
 
     // Feeds one frame of `elapsedMicros` (clamped to 1/60 s) to the world: at most one fixed
-    // substep, profiled as "stepSimulation", followed by the world's debug drawing. Returns the
-    // substeps taken (0 or 1).
+    // substep, profiled as "stepSimulation", followed by the world's debug drawing when frames are
+    // drawn (drawsFrames; it changes nothing in the world). Returns the substeps taken (0 or 1).
     int advanceWorld(float elapsedMicros);
     // The seconds that a frame of `elapsedMicros` feeds to the world: at most one fixed step.
     static float worldSecondsOf(float elapsedMicros);

@@ -4,10 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "animation/Animation.h"
 #include "app/DemoSession.h"
 #include "app/GlutBinding.h"
 #include "session/FrameClock.h"
 #include "session/SessionLoop.h"
+#include "session/WorldChecksum.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
@@ -105,6 +107,56 @@ TEST(FrameStep, TheWholeFrameTakesItsMicrosecondsFromTheFrameClockOncePerFrame) 
             EXPECT_EQ(clock.readings(), i + 1) << "the clock is read once a frame";
         }
     }
+}
+
+// A debug drawer that counts what the world draws with it: the joints, their limits and every
+// bounding box, whenever the world's debug drawing runs (which ends with a flush).
+class CountingDrawer : public btIDebugDraw {
+public:
+    void drawLine(const btVector3&, const btVector3&, const btVector3&) override { ++lines; }
+    void drawContactPoint(const btVector3&, const btVector3&, btScalar, int,
+                          const btVector3&) override {}
+    void reportErrorWarning(const char*) override {}
+    void draw3dText(const btVector3&, const char*) override {}
+    void setDebugMode(int) override {}
+    int getDebugMode() const override {
+        return DBG_DrawConstraints | DBG_DrawConstraintLimits | DBG_DrawAabb;
+    }
+    void flushLines() override { ++flushes; }
+    int lines = 0;
+    int flushes = 0;
+};
+
+// Without a window (a replay with --no-window) the frame step leaves the world's debug drawing
+// out, and the world moves as it does with it, to the last bit.
+TEST(FrameStep, WithoutFramesTheWorldIsNotDebugDrawnAndMovesAsWithTheDrawing) {
+    SceneUnderTest drawn, headless;
+    CountingDrawer drawnLines, headlessLines;
+    drawn.world()->setDebugDrawer(&drawnLines);
+    headless.world()->setDebugDrawer(&headlessLines);
+    std::vector<unsigned int> lengths;
+    for (int i = 0; i < 240; ++i)
+        lengths.push_back(i % 3 == 0 ? 9000 : 16667);
+    ListedClock clock(lengths);
+    headless.stage.frameClock = &clock;
+    headless.stage.drawsFrames = false;
+    for (SceneUnderTest* scene : {&drawn, &headless})
+        scene->stage.playAnimation(Walk);
+
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        if (i == 100) {
+            for (SceneUnderTest* scene : {&drawn, &headless})
+                scene->stage.onKey('e', 0, 0);  // a second figure
+        }
+        drawn.stage.stepFrame(float(lengths[i]));  // as a drawn frame steps, without GL
+        headless.stage.stepAndRender();
+        ASSERT_EQ(worldChecksum(*headless.world()), worldChecksum(*drawn.world()))
+            << "after frame " << i;
+    }
+    EXPECT_EQ(headlessLines.flushes, 0);
+    EXPECT_EQ(headlessLines.lines, 0);
+    EXPECT_EQ(drawnLines.flushes, int(lengths.size()));
+    EXPECT_GT(drawnLines.lines, 1000) << "the drawn frames drew the joints and boxes";
 }
 
 TEST(FrameStep, SingleStepKeyStepsWhilePaused) {

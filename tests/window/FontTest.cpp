@@ -222,7 +222,7 @@ TEST(FontImage, TheDrawnRowsHoldTheRegularGlyphsAndTheSecondSetTheBoldOnes) {
     EXPECT_GE(lighter, 90) << "of 94 glyphs, the regular ones have less ink";
 }
 
-// The overlay prints one line per child timer plus four, 20 pixels apart from y = 20.
+// The overlay prints one line per child timer plus four, 20 pixels apart from y = 20, x = 10.
 TEST(ProfileOverlay, PrintsChildCountPlusFourLinesTwentyPixelsApart) {
     gl_window::open();
     SceneInWindow scene;
@@ -236,31 +236,22 @@ TEST(ProfileOverlay, PrintsChildCountPlusFourLinesTwentyPixelsApart) {
         scene.stage.profileIterator = new ProfileIterator(&root);
 
         int x = 10, y = 20;
-        const auto primitives =
-            gl_window::feedback([&] { scene.stage.drawProfileOverlay(x, y, 20); });
+        const std::vector<gl_window::PrintedLine> lines =
+            gl_window::printedLines([&] { scene.stage.drawProfileOverlay(x, y, 20); });
         delete scene.stage.profileIterator;
         scene.stage.profileIterator = own;
 
         EXPECT_EQ(x, 10);
         EXPECT_EQ(y, 20 + 20 * (children + 4));
-        std::map<int, int> quadsByBaseline;  // pixels below the top edge -> characters
-        for (const Primitive& p : primitives) {
-            float bottom = 1e9f, left = 1e9f;
-            for (const btVector3& v : p.vertices) {
-                bottom = std::min(bottom, v.y());
-                left = std::min(left, v.x());
-            }
-            EXPECT_GE(left, 10 - 0.01f);
-            ++quadsByBaseline[gl_window::kHeight - int(std::lround(bottom))];
+        ASSERT_EQ(int(lines.size()), children + 4);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].baseline, 20 + 20 * int(i));
+            EXPECT_EQ(lines[i].left, 10);
         }
-        ASSERT_EQ(int(quadsByBaseline.size()), children + 4);
-        int expected = 20;
-        for (const auto& line : quadsByBaseline) {
-            EXPECT_EQ(line.first, expected);
-            expected += 20;
-        }
+        for (int i = 0; i < children; ++i)
+            EXPECT_EQ(lines[size_t(2 + i)].text.rfind(std::to_string(i + 1) + " -- ", 0), 0u);
         // The closing rule is 49 characters.
-        EXPECT_GE(quadsByBaseline.rbegin()->second, 49);
+        EXPECT_EQ(lines.back().text, std::string(49, '-'));
     }
 }
 

@@ -3,6 +3,9 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <stdexcept>
 
 namespace gl_window {
@@ -80,6 +83,63 @@ std::vector<Primitive> parseFeedback(const std::vector<float>& buffer, int value
         primitives.push_back(primitive);
     }
     return primitives;
+}
+
+std::vector<PrintedLine> parsePrintedLines(const std::vector<float>& buffer, int values) {
+    EXPECT_GE(values, 0) << "the feedback buffer overflowed";
+    // baseline -> left -> character
+    std::map<int, std::map<int, char>> cells;
+    constexpr int kVertex = 11;  // x, y, z, r, g, b, a, s, t, r, q
+    for (int i = 0; i < values;) {
+        const int token = int(buffer[i++]);
+        if (token == GL_POLYGON_TOKEN) {
+            const int count = int(buffer[i++]);
+            float left = 1e9f, bottom = 1e9f, s0 = 1e9f, s1 = -1e9f, t0 = 1e9f, t1 = -1e9f;
+            for (int k = 0; k < count; ++k, i += kVertex) {
+                left = std::min(left, buffer[i]);
+                bottom = std::min(bottom, buffer[i + 1]);
+                s0 = std::min(s0, buffer[i + 7]);
+                s1 = std::max(s1, buffer[i + 7]);
+                t0 = std::min(t0, buffer[i + 8]);
+                t1 = std::max(t1, buffer[i + 8]);
+            }
+            // The cell holds the quad's middle; a whole cell is 1/16 of the image and 15 pixels.
+            const int column = int(std::floor((s0 + s1) / 2 * 16));
+            const int row = int(std::floor((1 - (t0 + t1) / 2) * 16));
+            const float cellLeft = left - (s0 * 16 - float(column)) * 15;
+            const float cellBottom = bottom - (t0 * 16 - float(15 - row)) * 15;
+            const int baseline = kHeight - int(std::lround(cellBottom));
+            cells[baseline][int(std::lround(cellLeft))] = char(32 + 16 * row + column);
+        } else if (token == GL_POINT_TOKEN) {
+            i += kVertex;
+        } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+            i += 2 * kVertex;
+        } else if (token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
+                   token == GL_COPY_PIXEL_TOKEN) {
+            i += kVertex;
+        } else if (token == GL_PASS_THROUGH_TOKEN) {
+            i += 1;
+        } else {
+            ADD_FAILURE() << "unknown feedback token " << token;
+            break;
+        }
+    }
+    std::vector<PrintedLine> lines;
+    for (const auto& [baseline, characters] : cells) {
+        PrintedLine line;
+        line.baseline = baseline;
+        line.left = characters.begin()->first;
+        int next = line.left;
+        for (const auto& [left, character] : characters) {
+            // A blank cell (a space) may draw nothing; a gap must be whole cells of it.
+            EXPECT_EQ((left - next) % 10, 0) << "a glyph off the grid at " << baseline;
+            line.text.append(size_t(std::max(left - next, 0) / 10), ' ');
+            line.text += character;
+            next = left + 10;
+        }
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 void useWorldWindow() {

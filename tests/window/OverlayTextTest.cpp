@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -16,71 +17,8 @@
 
 namespace {
 
-// One printed line: its baseline in pixels below the window's top, its left edge and its text.
-struct Line {
-    int baseline = 0;
-    int left = 0;
-    std::string text;
-};
-
-// The lines that `draw` prints, from feedback with texture coordinates: every character quad
-// takes its glyph from the cell at its lowest texture coordinates.
-template <typename Draw>
-std::vector<Line> printedLines(Draw draw) {
-    std::vector<float> buffer(1 << 22);
-    glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    draw();
-    const int values = glRenderMode(GL_RENDER);
-    EXPECT_GE(values, 0) << "the feedback buffer overflowed";
-
-    // baseline -> left -> character
-    std::map<int, std::map<int, char>> cells;
-    constexpr int kVertex = 11;  // x, y, z, r, g, b, a, s, t, r, q
-    for (int i = 0; i < values;) {
-        const int token = int(buffer[i++]);
-        if (token == GL_POLYGON_TOKEN) {
-            const int count = int(buffer[i++]);
-            float left = 1e9f, bottom = 1e9f, s = 1e9f, tTop = -1e9f;
-            for (int k = 0; k < count; ++k, i += kVertex) {
-                left = std::min(left, buffer[i]);
-                bottom = std::min(bottom, buffer[i + 1]);
-                s = std::min(s, buffer[i + 7]);
-                tTop = std::max(tTop, buffer[i + 8]);
-            }
-            const int column = int(std::lround(s * 16));
-            const int row = int(std::lround((1 - tTop) * 16));
-            const int baseline = gl_window::kHeight - int(std::lround(bottom));
-            cells[baseline][int(std::lround(left))] = char(32 + 16 * row + column);
-        } else if (token == GL_POINT_TOKEN) {
-            i += kVertex;
-        } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-            i += 2 * kVertex;
-        } else if (token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
-                   token == GL_COPY_PIXEL_TOKEN) {
-            i += kVertex;
-        } else if (token == GL_PASS_THROUGH_TOKEN) {
-            i += 1;
-        } else {
-            ADD_FAILURE() << "unknown feedback token " << token;
-            break;
-        }
-    }
-    std::vector<Line> lines;
-    for (const auto& [baseline, characters] : cells) {
-        Line line;
-        line.baseline = baseline;
-        line.left = characters.begin()->first;
-        int next = line.left;
-        for (const auto& [left, character] : characters) {
-            EXPECT_EQ(left, next) << "a gap in the line at " << baseline;
-            line.text += character;
-            next = left + 10;
-        }
-        lines.push_back(line);
-    }
-    return lines;
-}
+using gl_window::printedLines;
+using Line = gl_window::PrintedLine;
 
 std::vector<std::string> textOf(const std::vector<Line>& lines) {
     std::vector<std::string> texts;
@@ -99,8 +37,9 @@ void expectSoundFigures(const std::vector<std::string>& lines) {
         const int read =
             std::sscanf(lines[i].c_str(), "%d -- %127s (%lf %%) :: %lf ms / frame (%d calls)",
                         &index, name, &share, &perFrame, &calls);
-        // A long line runs out of the window, maybe before its times.
-        ASSERT_TRUE(read == 5 || (read >= 3 && 10 + 10 * lines[i].size() >= 630)) << lines[i];
+        // A long line runs out of the window, maybe before its figures (its last glyph on the
+        // window's edge, whose ink lies beyond it, may be missing).
+        ASSERT_TRUE(read == 5 || (read >= 2 && 10 + 10 * lines[i].size() >= 630)) << lines[i];
         EXPECT_GE(share, 0) << lines[i];
         EXPECT_LE(share, 100) << lines[i];
         EXPECT_GE(perFrame, 0) << lines[i];
