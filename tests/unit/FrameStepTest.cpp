@@ -149,7 +149,7 @@ TEST(FrameStep, WithoutFramesTheWorldIsNotDebugDrawnAndMovesAsWithTheDrawing) {
                 scene->stage.onKey('e', 0, 0);  // a second figure
         }
         drawn.stage.stepFrame(float(lengths[i]));  // as a drawn frame steps, without GL
-        headless.stage.stepAndRender();
+        headless.stage.stepMeasuredFrame();        // the frame reads its clock, then steps
         ASSERT_EQ(worldChecksum(*headless.world()), worldChecksum(*drawn.world()))
             << "after frame " << i;
     }
