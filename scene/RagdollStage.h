@@ -23,13 +23,9 @@ public:
     RagdollStage() = default;
     ~RagdollStage() override;
 
+    // The world's set-up and the frame (RagdollStage.cpp).
     void setupPhysics() override;
-    void placeCamera() override;
-    void resetScene() override;
     void stepAndRender() override;
-    void onKey(unsigned char key, int x, int y) override;
-    void onSpecialKey(int key, int x, int y) override;
-    void onSpecialKeyUp(int key, int x, int y) override;
     void onDisplay() override;
     // The frame as DemoApplication draws it, then the overlays that are on (Overlays.h), unless
     // 'h' hides the text.
@@ -46,6 +42,16 @@ public:
     // substeps taken.
     int stepFrame(float elapsedMicros);
 
+    // The key handlers (KeyHandlers.cpp): 'e' and the framework's keys, the figure's special keys.
+    void onKey(unsigned char key, int x, int y) override;
+    void onSpecialKey(int key, int x, int y) override;
+    void onSpecialKeyUp(int key, int x, int y) override;
+    void playAnimation(const Animation* animation);
+    // The camera that follows the active figure (FollowCamera.cpp).
+    void placeCamera() override;
+
+    // The roster (Roster.cpp).
+    void resetScene() override;
     RagDoll* spawnRagdoll();
     // 'e': a figure at the spawn point. One is spawned a step: a press after the step's spawn
     // waits, and the next step spawns it (one a step, in the order pressed). Figures spawned in
@@ -54,7 +60,6 @@ public:
     // room (with the figures still waiting) is said and dropped.
     void requestSpawn();
     RagDoll* activeFigure() const;
-    void playAnimation(const Animation* animation);
 
     btAlignedObjectArray<RagDoll*> ragdolls;
     int activeRagdoll = 0;

@@ -53,11 +53,3 @@ RagDoll* RagdollStage::activeFigure() const {
         return nullptr;
     return ragdolls[activeRagdoll];
 }
-
-void RagdollStage::onKey(unsigned char key, int x, int y) {
-    if (key == 'e') {
-        requestSpawn();
-        return;  // the stage's own key: the framework's keys, and its debug-mode copy, are skipped
-    }
-    DemoApplication::onKey(key, x, y);
-}

@@ -1,4 +1,5 @@
-// The keys that drive the active figure, and the camera that follows it.
+// The stage's key handlers: 'e' and the framework's ASCII keys, and the special keys that drive
+// the active figure and turn the view around it.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -34,27 +35,14 @@ bool isFunctionKey(int key) {
     return key >= kKeyF1 && key <= kKeyF6;
 }
 
-float headingInDegrees(const RagDoll& figure) {
-    return headingOf(figure.bodies[Spine]->getWorldTransform().getBasis()) * SIMD_DEGS_PER_RAD;
-}
-
 }  // namespace
 
-void RagdollStage::placeCamera() {
-    float heading = 0;
-    if (const RagDoll* figure = activeFigure()) {
-        camera().setCameraTarget(figure->bodies[Spine]->getWorldTransform().getOrigin());
-        if (headacheMode)
-            heading = headingInDegrees(*figure);
+void RagdollStage::onKey(unsigned char key, int x, int y) {
+    if (key == 'e') {
+        requestSpawn();
+        return;  // the stage's own key: the framework's keys, and its debug-mode copy, are skipped
     }
-    double yaw = double(yawOffset) + double(heading);
-    if (yaw < 0) {
-        yaw += 360;
-    } else if (yaw >= 360) {
-        yaw -= 360;
-    }
-    camera().setAzimuth(float(yaw));
-    DemoApplication::placeCamera();
+    DemoApplication::onKey(key, x, y);
 }
 
 void RagdollStage::playAnimation(const Animation* animation) {
