@@ -1,13 +1,12 @@
 # The program's folders as libraries, one a folder, each standing on the folders it names:
 #
-#   joint6dof_layer(NAME [USES FOLDER ...] [TOLERATE FILE:FOLDER ...])
+#   joint6dof_layer(NAME [USES FOLDER ...])
 #
 # builds the sources of folder NAME/ into the static library joint6dof_NAME (an interface library
 # where the folder holds headers alone) on the libraries of the folders it uses. A file of NAME/
 # may include the headers of its own folder and of the folders below it (those it uses, and what
 # they use in turn), and no other folder's: the build checks every file's includes before it
-# compiles a line (cmake/CheckLayers.cmake) and stops at the first include against the direction.
-# TOLERATE names a file of NAME/ and a folder above it that the file still includes.
+# compiles a line (cmake/CheckLayers.cmake) and stops at the includes against the direction.
 #
 # joint6dof_layers_done() adds the check and the library joint6dof_core, all of them together,
 # which the program, the tests and the tools link.
@@ -15,7 +14,7 @@
 set(JOINT6DOF_LAYERS "")
 
 function(joint6dof_layer name)
-  cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "USES;TOLERATE")
+  cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "USES")
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${name}/*.cpp)
   list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/app/main.cpp)
   set(target joint6dof_${name})
@@ -41,8 +40,7 @@ function(joint6dof_layer name)
   endforeach()
   # The rule the check reads: the folder, then the folders it may include.
   string(REPLACE ";" "," below_list "${below}")
-  string(REPLACE ";" "," tolerated "${layer_TOLERATE}")
-  set(JOINT6DOF_LAYERS ${JOINT6DOF_LAYERS} "${name}=${below_list}=${tolerated}" PARENT_SCOPE)
+  set(JOINT6DOF_LAYERS ${JOINT6DOF_LAYERS} "${name}=${below_list}" PARENT_SCOPE)
 endfunction()
 
 function(joint6dof_layers_done)
