@@ -139,14 +139,14 @@ void SessionLoop::replayFrame() {
     else if (next == SessionReplay::Frame::Draw)
         drawWithoutStep();
     if (options.check && replay->failed()) {
-        end(1);
+        endSession(1);
         return;
     }
     if (next == SessionReplay::Frame::None)
         endReplay();
 }
 
-void SessionLoop::end(int exitStatus) {
+void SessionLoop::endSession(int exitStatus) {
     status = exitStatus;
     ended = true;
     platform.leaveMainLoop();
@@ -155,7 +155,7 @@ void SessionLoop::end(int exitStatus) {
 void SessionLoop::endReplay() {
     replay->sayHowItEnded();
     if (options.check || !options.liveAfterReplay) {
-        end(options.check ? replay->checkStatus() : 0);
+        endSession(options.check ? replay->checkStatus() : 0);
         return;
     }
     // Live from here on, at the window's own size.

@@ -60,7 +60,7 @@ private:
     void step();
     void replayFrame();
     void endReplay();
-    void end(int exitStatus);
+    void endSession(int exitStatus);
     void drawWithoutStep();
     void afterInput();
     void updateIdleFunction();
