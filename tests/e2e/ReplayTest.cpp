@@ -379,12 +379,19 @@ struct ChildRun {
     std::string stderrText;
 };
 
-ChildRun runWithoutWindow(const std::vector<std::string>& arguments, int input = -1) {
+// With `addressSpaceBytes`, the child cannot map more than that: a program past it fails instead
+// of taking the machine's memory.
+ChildRun runWithoutWindow(const std::vector<std::string>& arguments, int input = -1,
+                          rlim_t addressSpaceBytes = 0) {
     TemporaryFolder folder;
     const std::string errors = folder.path() + "/stderr.txt";
     const pid_t child = ::fork();
     if (child == 0) {
         ::unsetenv("DISPLAY");
+        if (addressSpaceBytes > 0) {
+            const struct rlimit limit = {addressSpaceBytes, addressSpaceBytes};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
         const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(err, 2);
         if (input >= 0)
@@ -462,6 +469,37 @@ TEST(Replay, StreamsAndHugeFilesAreRefusedAtTheirFirstLineWithLittleMemory) {
         << run.stderrText;
     // The pipe's buffer and one read's: the first line is refused once it is too long.
     EXPECT_LT(std::stoll(readFile("written.txt")), 1ll << 20);
+}
+
+// A recording whose one frame holds 1500 presses of 'e' (a held key on a slow frame, or a file
+// made so) replays without a window within the README's bound: 256 MB above the same session
+// without the flood. Figures spawned into one another at once would take gigabytes.
+TEST(Replay, FifteenHundredSpawnsInOneFrameReplayWithinTheMemoryBound) {
+    TemporaryFolder folder;
+    const std::string recording = folder.path() + "/session.txt";
+    const std::string text = recordShortSession(recording);
+    const ChildRun plain = runWithoutWindow({"--replay", recording, "--no-window"});
+    ASSERT_EQ(plain.status, 0) << plain.stderrText;
+
+    const int spawn = lineStarting(text, "key ");
+    size_t start = 0;
+    for (int line = 1; line < spawn; ++line)
+        start = text.find('\n', start) + 1;
+    const std::string press = text.substr(start, text.find('\n', start) + 1 - start);
+    ASSERT_EQ(press.substr(press.find(' ', 4), 5), " 101 ") << press;  // the recorded 'e'
+    std::string flood;
+    for (int i = 0; i < 1500; ++i)
+        flood += press;
+    const std::string flooded = folder.path() + "/flooded.txt";
+    writeFile(flooded, withLine(text, spawn, flood));
+
+    constexpr rlim_t kAddressSpace = rlim_t(4) << 30;
+    const ChildRun run = runWithoutWindow({"--replay", flooded, "--no-window"}, -1, kAddressSpace);
+    EXPECT_EQ(run.status, 0) << run.stderrText;
+    EXPECT_NE(run.stderrText.find("the world differs"), std::string::npos)
+        << "the flood's figures were not spawned: " << run.stderrText;
+    EXPECT_LT(run.maxResidentKiB, plain.maxResidentKiB + 256 * 1024)
+        << "without the flood " << plain.maxResidentKiB << " KiB";
 }
 
 size_t occurrences(const std::string& text, const std::string& part) {
