@@ -12,6 +12,8 @@ namespace {
 
 // How long the outcome of '=' stays on the status line.
 constexpr double kDumpNoticeMicros = 3e6;
+// How long a notice of the animation file or the keys stays there.
+constexpr double kNoticeMicros = 5e6;
 
 std::string figureLine(const RagdollStage& stage) {
     const RagDoll* figure = stage.activeFigure();
@@ -64,5 +66,7 @@ std::vector<std::string> statusLines(const RagdollStage& stage, double wallMicro
                                                           ? std::string("no world")
                                                           : stage.lastDump.error));
     }
+    if (overlays.noticeSince >= 0 && wallMicros - overlays.noticeSince < kNoticeMicros)
+        lines.push_back(overlays.notice);
     return lines;
 }

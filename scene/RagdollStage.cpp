@@ -118,6 +118,7 @@ int RagdollStage::stepFrame(float elapsedMicros) {
 }
 
 void RagdollStage::stepAndRender() {
+    checkAnimationFile();
     if (drawsFrames)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // One reading of the clock and one advance whether the frame is drawn or not, so the frame
@@ -151,6 +152,7 @@ void RagdollStage::onDisplay() {
     // A frame without a step: the overlay goes on showing the last step's figures, so the debug
     // drawing and the picks of this frame are not added to them (the next step records again).
     ProfileManager::freeze();
+    checkAnimationFile();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (dynamicsWorld != nullptr)
         dynamicsWorld->debugDrawWorld();
