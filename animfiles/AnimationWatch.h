@@ -1,17 +1,15 @@
 #pragma once
 
-#include <sys/types.h>
-
-#include <ctime>
 #include <optional>
 #include <string>
 
 #include "animfiles/AnimationFile.h"
 
 // Watches an animation file for changes, without a timer or a thread: the program asks at its
-// drawn frames, and the file is looked at no more than once a second. A change is a new
-// modification time, size or file (an editor's rename) whose bytes differ from the bytes last
-// read; a file that has gone or cannot be read counts as a change that does not read.
+// drawn frames, and the file is looked at no more than once a second. A look reads the file's
+// bytes (a file of animations is a few kilobytes) and compares them with those last read, so no
+// change escapes a clock's granularity or an editor's rename; a file that has gone or cannot be
+// read counts as a change that does not read, said once until it reads again.
 class AnimationFileWatch {
 public:
     // `text` is what the file held when its animations were read.
@@ -27,20 +25,8 @@ public:
     static constexpr double kIntervalMicros = 1e6;
 
 private:
-    struct Stamp {
-        bool present = false;
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
-        timespec modified{};
-        timespec changed{};
-        bool operator==(const Stamp& other) const;
-    };
-    Stamp stampNow() const;
-
     std::string file;
     std::string lastText;
     bool lastReadable = true;
-    Stamp lastStamp;
     double lastLook = -1;
 };
