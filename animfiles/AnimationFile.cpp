@@ -82,7 +82,9 @@ public:
     // Says every key of `table` that is not one of `known`.
     void checkKeys(const toml::value& table, const std::vector<const char*>& known,
                    const char* where) {
-        for (const auto& [key, value] : table.as_table()) {
+        for (const auto& entry : table.as_table()) {
+            const std::string& key = entry.first;
+            const toml::value& value = entry.second;
             if (std::find_if(known.begin(), known.end(),
                              [&](const char* name) { return key == name; }) != known.end())
                 continue;
