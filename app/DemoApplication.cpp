@@ -156,7 +156,7 @@ void DemoApplication::onKey(unsigned char key, int x, int y) {
             shapeDrawer->setTextureEnabled(!shapeDrawer->isTextureEnabled());
             break;
         case 's':
-            stepAndRender();
+            stepMeasuredFrame();
             break;
         case ' ':
             resetScene();
@@ -263,10 +263,15 @@ void DemoApplication::renderFrame() {
 
 void DemoApplication::runIdleFrame() {
     if (!idle) {
-        stepAndRender();
+        stepMeasuredFrame();
     } else {
         onDisplay();
     }
+}
+
+void DemoApplication::stepMeasuredFrame() {
+    frameMicros = frameClock->frameMicros();
+    stepAndRender();
 }
 
 void DemoApplication::setViewDistance(float distance) {

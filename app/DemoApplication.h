@@ -58,8 +58,11 @@ public:
     virtual void swapFrame() = 0;
     virtual void readModifiers() = 0;
 
-    // The idle work: steps and draws, or only draws while paused.
+    // The idle work: steps a measured frame and draws, or only draws while paused.
     void runIdleFrame();
+    // One frame of frameClock's microseconds, read once and handed to stepAndRender in
+    // frameMicros: the single step of 's', and the idle work's step.
+    void stepMeasuredFrame();
     void setViewDistance(float distance);
 
     btRigidBody* createRigidBody(float mass, const btTransform& startTransform,
@@ -94,8 +97,12 @@ public:
     // Fields, in declaration order.
     ProfileIterator* profileIterator = nullptr;
     btClock stepClock;
-    // Where the frame step takes its microseconds: stepClock's reading unless a recording or a
-    // replay (or a test) sets another clock.
+    // The microseconds of the frame that stepAndRender steps: the session's loop reads its time
+    // source once a frame and stores them here before it calls stepAndRender.
+    unsigned int frameMicros = 0;
+    // The session's time source, for the steps that the application takes itself
+    // (stepMeasuredFrame): stepClock's reading until a session hands in another (the recorder,
+    // the replay), or a test does.
     FrameClock* frameClock = &wallClock;
     // Off when no GL context exists (a replay without a window): frames then place the camera
     // and draw nothing, and a window size change sets the camera's size alone.

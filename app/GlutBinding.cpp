@@ -3,14 +3,16 @@
 #include <GL/freeglut.h>
 
 #include <initializer_list>
-#include "app/DemoApplication.h"
 
+#include "app/DemoApplication.h"
+#include "app/DemoSession.h"
 #include "app/GlutSession.h"
 #include "app/InputCodes.h"
 #include "app/KeyRepeat.h"
 #include "app/WindowClass.h"
 #include "session/InputEvent.h"
 #include "session/SessionLoop.h"
+#include "session/SessionPlatform.h"
 
 DemoApplication* currentApplication = nullptr;
 
@@ -76,12 +78,33 @@ void closeCallback() {
         currentLoop->closed();
 }
 
+class GlutPlatform : public SessionPlatform {
+public:
+    void setIdleFunction(bool registered) override {
+        if (glut_session::started())
+            glutIdleFunc(registered ? idleCallback : nullptr);
+    }
+    void leaveMainLoop() override { glut_session::leaveMainLoop(); }
+    void postRedisplay() override { glut_session::postRedisplay(); }
+    void reshapeWindow(int width, int height) override {
+        glut_session::reshapeWindow(width, height);
+    }
+    void overrideModifiers(int held) override { glut_session::overrideModifiers(held); }
+    void endModifierOverride() override { glut_session::endModifierOverride(); }
+};
+
 }  // namespace
+
+SessionPlatform& glutPlatform() {
+    static GlutPlatform platform;
+    return platform;
+}
 
 int runGlutApplication(int argc, char** argv, int width, int height, const char* title,
                        DemoApplication* application, SessionLoop* loop) {
     currentApplication = application;
-    SessionLoop liveLoop(*application, SessionLoop::Options{});
+    DemoSession liveSession(*application);
+    SessionLoop liveLoop(liveSession, glutPlatform(), SessionLoop::Options{});
     currentLoop = loop != nullptr ? loop : &liveLoop;
     glutInit(&argc, argv);
     glut_session::markStarted();
@@ -107,7 +130,7 @@ int runGlutApplication(int argc, char** argv, int width, int height, const char*
     glutDisplayFunc(displayCallback);
     glutCloseFunc(closeCallback);
 
-    currentLoop->start(idleCallback);
+    currentLoop->start();
 
     glutMainLoop();
     currentLoop->finish();

@@ -2,6 +2,7 @@
 
 class DemoApplication;
 class SessionLoop;
+class SessionPlatform;
 
 // The one application object that every GLUT callback forwards to.
 extern DemoApplication* currentApplication;
@@ -12,3 +13,8 @@ extern DemoApplication* currentApplication;
 // exit status (a replay's check).
 int runGlutApplication(int argc, char** argv, int width, int height, const char* title,
                        DemoApplication* application, SessionLoop* loop = nullptr);
+
+// The session's calls of the window system, made to GLUT; the idle function it registers runs
+// the loop's idle frame. Before GLUT is initialised (a replay without a window, the in-process
+// tests) only its modifier override does anything.
+SessionPlatform& glutPlatform();

@@ -5,7 +5,9 @@
 
 #include "animfiles/AnimationOptions.h"
 #include "app/CommandLine.h"
+#include "app/DemoSession.h"
 #include "app/GlutBinding.h"
+#include "app/WorldDump.h"
 #include "scene/RagdollStage.h"
 #include "session/HeadlessReplay.h"
 #include "session/PrintableText.h"
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
 
     // A recording to replay is read whole, and refused, before the world or a window exists.
     SessionOptions options;
+    options.dumpFile = kWorldDumpFile;
     if (!takeSessionOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "joint6dof: %s (see joint6dof --help)\n",
                      printableText(error).c_str());
@@ -77,18 +80,18 @@ int main(int argc, char** argv) {
     stage.setupPhysics();
     stage.setViewDistance(10.0f);
 
+    DemoSession session(stage);
     std::unique_ptr<SessionReplay> replay;
     if (!options.replayPath.empty()) {
-        replay = std::make_unique<SessionReplay>(std::move(recording), stage);
+        replay = std::make_unique<SessionReplay>(std::move(recording), session, glutPlatform());
         if (options.noWindow)
-            return replayWithoutWindow(stage, *replay, options.check);
-        stage.frameClock = replay.get();
+            return replayWithoutWindow(session, glutPlatform(), *replay, options.check);
     }
     std::unique_ptr<SessionRecorder> recorder;
     if (!options.recordPath.empty()) {
         // The loop opens the file once the window is open (SessionLoop::start).
         recorder =
-            std::make_unique<SessionRecorder>(stage, stage.liveFrameClock(), options.recordPath);
+            std::make_unique<SessionRecorder>(session, session.liveClock(), options.recordPath);
     }
 
     SessionLoop::Options loopOptions;
@@ -96,7 +99,7 @@ int main(int argc, char** argv) {
     loopOptions.recorder = recorder.get();
     loopOptions.replay = replay.get();
     loopOptions.check = options.check;
-    SessionLoop loop(stage, loopOptions);
+    SessionLoop loop(session, glutPlatform(), loopOptions);
     int width = 640;
     int height = 480;
     if (replay != nullptr && replay->played().windowWidth > 0 &&

@@ -6,7 +6,6 @@
 #include "hud/KeyHelpPages.h"
 #include "hud/ServoInspector.h"
 #include "hud/StatusLine.h"
-#include "scene/RagdollStage.h"
 
 namespace {
 
@@ -73,6 +72,17 @@ void Overlays::recordFrame(const DumpOutcome& lastDump, bool paused) {
     }
 }
 
+void Overlays::fillSnapshot(HudSnapshot& snapshot) const {
+    snapshot.slowMotion = slowMotion.label();
+    snapshot.worldSpeed = meter.worldSpeed();
+    snapshot.frameMilliseconds = meter.frameMilliseconds();
+    snapshot.framesPerSecond = meter.framesPerSecond();
+    snapshot.singleStep = singleStep;
+    snapshot.dumpShownSince = dumpShownSince;
+    snapshot.notice = notice;
+    snapshot.noticeSince = noticeSince;
+}
+
 const std::vector<std::string>& Overlays::helpPageFor(int columns, int rows) {
     if (columns != helpColumns || rows != helpRows) {
         helpPages = keyHelpPages(columns, rows);
@@ -88,13 +98,14 @@ int Overlays::columnsFor(int width) {
     return std::max(1, (width - 2 * kMargin) / kPanelAdvance);
 }
 
-std::vector<TextPanel> Overlays::panels(const RagdollStage& stage, int width, int height, int top) {
+std::vector<TextPanel> Overlays::panels(const HudSnapshot& snapshot, int width, int height,
+                                        int top) {
     std::vector<TextPanel> shown;
     const int columns = columnsFor(width);
     int bottom = height - kMargin / 2;
     if (statusShown) {
         TextPanel status;
-        status.lines = statusLines(stage, nowMicros());
+        status.lines = statusLines(snapshot, nowMicros());
         status.x = kMargin;
         status.y = bottom - kPanelLineStep * (int(status.lines.size()) - 1);
         bottom = status.y - kPanelGap;
@@ -127,7 +138,7 @@ std::vector<TextPanel> Overlays::panels(const RagdollStage& stage, int width, in
         const int rows = rowsBetween(first, bottom);
         if (rows >= kInspectorMinRows) {
             const std::vector<std::vector<std::string>> pages =
-                servoInspectorPages(stage, columns, rows);
+                servoInspectorPages(snapshot, columns, rows);
             inspectorPageCount = int(pages.size());
             inspectorPage = std::min(inspectorPage, inspectorPageCount);
             shown.push_back(TextPanel{kMargin, first, pages[size_t(inspectorPage - 1)]});

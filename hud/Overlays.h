@@ -9,10 +9,9 @@
 
 #include "app/DumpOutcome.h"
 #include "hud/FrameMeter.h"
+#include "hud/HudSnapshot.h"
 #include "render/TextPanel.h"
 #include "session/SlowMotion.h"
-
-class RagdollStage;
 
 class Overlays {
 public:
@@ -36,13 +35,18 @@ public:
     void recordStep(bool paused, double realMicros, double worldMicros, int steps,
                     double stepMicros);
 
-    // The panels that are on, for a window of width x height: the key help and then the inspector
-    // from the baseline `top` down (the stage passes the baseline that keeps their bands clear of
-    // the profiler's last line), the status line at the bottom; what finds no room is left out.
-    // A page beyond the last one this size holds shows as the last one. With the inspector on and
-    // no room for it below the help's page, the help's page is laid out one line shorter and its
-    // last line says so; a window too low for a page of help shows one line saying that.
-    std::vector<TextPanel> panels(const RagdollStage& stage, int width, int height, int top);
+    // What the overlays measure themselves into `snapshot`: the slow motion's factor, the frame
+    // meter's figures, the single step and when the last dump's outcome was first seen.
+    void fillSnapshot(HudSnapshot& snapshot) const;
+
+    // The panels that are on, made from `snapshot`, for a window of width x height: the key help
+    // and then the inspector from the baseline `top` down (the stage passes the baseline that
+    // keeps their bands clear of the profiler's last line), the status line at the bottom; what
+    // finds no room is left out. A page beyond the last one this size holds shows as the last
+    // one. With the inspector on and no room for it below the help's page, the help's page is
+    // laid out one line shorter and its last line says so; a window too low for a page of help
+    // shows one line saying that.
+    std::vector<TextPanel> panels(const HudSnapshot& snapshot, int width, int height, int top);
     // The characters a line of a window `width` wide holds, 10 pixels from either edge.
     static int columnsFor(int width);
 
@@ -54,11 +58,7 @@ public:
     SlowMotion slowMotion;
     FrameMeter meter;
     // The last step of 's' while paused, until the world runs again.
-    struct SingleStep {
-        bool taken = false;  // since the pause
-        int steps = 0;
-        double micros = 0;
-    } singleStep;
+    SingleStep singleStep;
     bool pausedSinceLastStep = false;
     // When the outcome of the last '=' was first seen, on nowMicros; -1 before any.
     double dumpShownSince = -1;

@@ -1,95 +1,35 @@
 #include "hud/ServoInspector.h"
 
-#include <btBulletDynamicsCommon.h>
+#include <LinearMath/btScalar.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "animation/Animation.h"
 #include "hud/TextWrap.h"
-#include "ragdoll/RagDoll.h"
-#include "ragdoll/RigTables.h"
-#include "scene/RagdollStage.h"
 
 namespace {
-
-// The scene's first three collision objects: the ground, the stairs and the bench (setupPhysics
-// makes them in that order, before any figure).
-constexpr int kGroundObject = 0, kStairsObject = 1, kBenchObject = 2;
-// A contact closer than this counts as touching.
-constexpr float kTouchDistance = 0.05f;
-// An axis whose range is narrower than this is held still by its limits, not driven.
-constexpr float kHeldRange = 1e-3f;
 
 const char* const kShortNames[JointCount] = {"waist",  "neck",    "L hip",   "L knee",  "R hip",
                                              "R knee", "L shldr", "L elbow", "R shldr", "R elbow"};
 
-// Body B of the joint and every body hanging from it.
-std::vector<BodyPart> bodiesBeyond(JointIndex joint) {
-    std::vector<BodyPart> parts{kJointRows[joint].bodyB};
-    for (size_t i = 0; i < parts.size(); ++i)
-        for (const JointRow& row : kJointRows)
-            if (row.bodyA == parts[i])
-                parts.push_back(row.bodyB);
-    return parts;
-}
-
-bool isLimbBody(const RagDoll& figure, const std::vector<BodyPart>& parts,
-                const btCollisionObject* object) {
-    return std::any_of(parts.begin(), parts.end(),
-                       [&](BodyPart part) { return figure.bodies[part] == object; });
-}
-
-// What `other` is, seen from `figure`; empty for the figure's own bodies.
-std::string nameOf(const RagdollStage& stage, const RagDoll& figure,
-                   const btCollisionObject* other) {
-    const btCollisionObjectArray& objects = stage.dynamicsWorld->getCollisionObjectArray();
-    if (objects.size() > kBenchObject) {
-        if (other == objects[kGroundObject])
+// What a limb touches, as the first line names it.
+std::string touchName(const LimbTouch& touch) {
+    switch (touch.kind) {
+        case LimbTouch::Mouse:
+            return "the mouse";
+        case LimbTouch::Ground:
             return "ground";
-        if (other == objects[kStairsObject])
+        case LimbTouch::Stairs:
             return "stairs";
-        if (other == objects[kBenchObject])
+        case LimbTouch::Bench:
             return "bench";
+        case LimbTouch::Figure:
+            return "figure " + std::to_string(touch.figure);
+        case LimbTouch::Box:
+            return "a box";
     }
-    for (int i = 0; i < stage.ragdolls.size(); ++i) {
-        const RagDoll* someone = stage.ragdolls[i];
-        if (someone == nullptr || std::find(std::begin(someone->bodies), std::end(someone->bodies),
-                                            other) == std::end(someone->bodies))
-            continue;
-        return someone == &figure ? std::string() : "figure " + std::to_string(i + 1);
-    }
-    return "a box";
-}
-
-std::vector<std::string> touchesOf(const RagdollStage& stage, const RagDoll& figure,
-                                   JointIndex joint) {
-    const std::vector<BodyPart> parts = bodiesBeyond(joint);
-    std::vector<std::string> touches;
-    auto add = [&touches](const std::string& touch) {
-        if (!touch.empty() && std::find(touches.begin(), touches.end(), touch) == touches.end())
-            touches.push_back(touch);
-    };
-    if (isLimbBody(figure, parts, stage.grabber().getGrabbedBody()))
-        add("the mouse");
-    btDispatcher* dispatcher = stage.dynamicsWorld->getDispatcher();
-    for (int m = 0; m < dispatcher->getNumManifolds(); ++m) {
-        const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
-        bool touching = false;
-        for (int c = 0; c < manifold->getNumContacts(); ++c)
-            touching = touching || manifold->getContactPoint(c).getDistance() < kTouchDistance;
-        if (!touching)
-            continue;
-        for (int side = 0; side < 2; ++side) {
-            const btCollisionObject* mine = side == 0 ? manifold->getBody0() : manifold->getBody1();
-            const btCollisionObject* other =
-                side == 0 ? manifold->getBody1() : manifold->getBody0();
-            if (isLimbBody(figure, parts, mine) && !isLimbBody(figure, parts, other))
-                add(nameOf(stage, figure, other));
-        }
-    }
-    return touches;
+    return "";
 }
 
 double degrees(double radians) {
@@ -98,13 +38,13 @@ double degrees(double radians) {
 
 // "waits for" and its items, one a joint with its axes together: "L knee X23 deg (stairs)"; or a
 // sentence saying that nothing is waited for.
-std::vector<std::string> waitingItems(const std::vector<WaitingServo>& servos,
-                                      const RagDoll& figure, std::string& lead) {
+std::vector<std::string> waitingItems(const HudSnapshot& snapshot, std::string& lead) {
+    const std::vector<WaitingServo>& servos = snapshot.waiting;
     lead = "waits for ";
     if (servos.empty()) {
         lead.clear();
-        return {figure.activeAnimation() == nullptr ? "no keyframe plays"
-                                                    : "the keyframe waits for no axis"};
+        return {snapshot.animation.empty() ? "no keyframe plays"
+                                           : "the keyframe waits for no axis"};
     }
     std::vector<std::string> items;
     for (size_t i = 0; i < servos.size(); ++i) {
@@ -121,7 +61,7 @@ std::vector<std::string> waitingItems(const std::vector<WaitingServo>& servos,
             continue;
         items.back() += " deg";
         for (size_t t = 0; t < servos[i].touches.size(); ++t)
-            items.back() += (t == 0 ? " (" : ", ") + servos[i].touches[t];
+            items.back() += (t == 0 ? " (" : ", ") + touchName(servos[i].touches[t]);
         if (!servos[i].touches.empty())
             items.back() += ")";
     }
@@ -149,25 +89,24 @@ std::string shortNumber(double value) {
 }
 
 // The joint's name padded to its column, and one item an axis that its range lets move.
-std::vector<std::string> jointItems(const RagDoll& figure, JointIndex joint, std::string& name) {
+std::vector<std::string> jointItems(const ServoAxis (&axes)[3], JointIndex joint,
+                                    std::string& name) {
     char padded[16];
     std::snprintf(padded, sizeof padded, "%-8s ", kShortNames[joint]);
     name = padded;
     std::vector<std::string> items;
-    const JointRange& range = *figure.jointRanges[joint];
     for (int axis = 0; axis < 3; ++axis) {
-        if (range.upper[axis] - range.lower[axis] < kHeldRange)
+        const ServoAxis& servo = axes[axis];
+        if (!servo.moves)
             continue;
-        const btRotationalLimitMotor& motor = *figure.joints[joint]->getRotationalLimitMotor(axis);
         char part[48];
         // Whole degrees, without a "-0".
-        const double angle = std::round(degrees(motor.m_currentPosition)) + 0.0;
-        if (motor.m_enableMotor) {
-            const float end = motor.m_targetVelocity >= 0 ? motor.m_hiLimit : motor.m_loLimit;
+        const double angle = std::round(degrees(servo.angle)) + 0.0;
+        if (servo.driven) {
             std::snprintf(part, sizeof part, "%c%.0f>%.0f v%.1f f%s", "XYZ"[axis], angle,
-                          std::round(degrees(end)) + 0.0, double(motor.m_targetVelocity),
-                          shortNumber(double(motor.m_maxMotorForce)).c_str());
-        } else if (motor.m_loLimit == motor.m_hiLimit) {
+                          std::round(degrees(servo.target)) + 0.0, double(servo.velocity),
+                          shortNumber(double(servo.force)).c_str());
+        } else if (servo.locked) {
             std::snprintf(part, sizeof part, "%c%.0f lock", "XYZ"[axis], angle);
         } else {
             std::snprintf(part, sizeof part, "%c%.0f free", "XYZ"[axis], angle);
@@ -178,8 +117,7 @@ std::vector<std::string> jointItems(const RagDoll& figure, JointIndex joint, std
 }
 
 // The inspector's text as lines of at most `width` characters (unwrapped when `width` is 0).
-std::vector<std::string> inspectorLines(const RagdollStage& stage, size_t width) {
-    const RagDoll* figure = stage.activeFigure();
+std::vector<std::string> inspectorLines(const HudSnapshot& snapshot, size_t width) {
     std::vector<std::string> lines;
     auto add = [&lines, width](const std::string& lead, const std::vector<std::string>& items,
                                const std::string& separator, size_t indent) {
@@ -190,16 +128,16 @@ std::vector<std::string> inspectorLines(const RagdollStage& stage, size_t width)
         for (const std::string& line : wrapItems(lead, items, separator, width, indent))
             lines.push_back(line);
     };
-    if (figure == nullptr || stage.dynamicsWorld == nullptr) {
+    if (snapshot.activeFigure == 0) {
         add("", {"no figure to inspect"}, "", 0);
         return lines;
     }
     std::string lead;
-    const std::vector<std::string> waiting =
-        waitingItems(waitingServos(stage, *figure), *figure, lead);
+    const std::vector<std::string> waiting = waitingItems(snapshot, lead);
     add(lead, waiting, ",", 2);
     for (int joint = 0; joint < JointCount; ++joint) {
-        const std::vector<std::string> axes = jointItems(*figure, JointIndex(joint), lead);
+        const std::vector<std::string> axes =
+            jointItems(snapshot.joints[joint], JointIndex(joint), lead);
         add(lead, axes, "", lead.size());
     }
     return lines;
@@ -211,42 +149,15 @@ const char* servoJointName(JointIndex joint) {
     return kShortNames[joint];
 }
 
-std::vector<WaitingServo> waitingServos(const RagdollStage& stage, const RagDoll& figure) {
-    std::vector<WaitingServo> servos;
-    const Animation* animation = figure.activeAnimation();
-    if (animation == nullptr || figure.keyframeIndex < 0 ||
-        figure.keyframeIndex >= animation->keyframes.size())
-        return servos;
-    const Keyframe& keyframe = animation->keyframes[figure.keyframeIndex];
-    for (int t = 0; t < keyframe.targets.size(); ++t) {
-        const JointIndex joint = JointIndex(keyframe.targets[t].joint);
-        for (int axis = 0; axis < 3; ++axis) {
-            const btRotationalLimitMotor& motor =
-                *figure.joints[joint]->getRotationalLimitMotor(axis);
-            if (!motor.m_enableMotor)
-                continue;
-            const float end = motor.m_targetVelocity >= 0 ? motor.m_hiLimit : motor.m_loLimit;
-            WaitingServo servo;
-            servo.joint = joint;
-            servo.axis = axis;
-            servo.degreesToGo =
-                float(std::fabs(degrees(double(end) - double(motor.m_currentPosition))));
-            servo.touches = touchesOf(stage, figure, joint);
-            servos.push_back(servo);
-        }
-    }
-    return servos;
+std::vector<std::string> servoInspectorLines(const HudSnapshot& snapshot) {
+    return inspectorLines(snapshot, 0);
 }
 
-std::vector<std::string> servoInspectorLines(const RagdollStage& stage) {
-    return inspectorLines(stage, 0);
-}
-
-std::vector<std::vector<std::string>> servoInspectorPages(const RagdollStage& stage, int columns,
+std::vector<std::vector<std::string>> servoInspectorPages(const HudSnapshot& snapshot, int columns,
                                                           int rows) {
     const size_t width = size_t(std::max(columns, kInspectorMinColumns));
     const size_t body = size_t(std::max(rows, kInspectorMinRows) - 1);
-    const std::vector<std::string> lines = inspectorLines(stage, width);
+    const std::vector<std::string> lines = inspectorLines(snapshot, width);
     std::vector<std::vector<std::string>> pages;
     for (size_t l = 0; l < lines.size(); l += body)
         pages.emplace_back(lines.begin() + long(l),

@@ -2,11 +2,7 @@
 
 #include <cstdio>
 
-#include "animation/Animation.h"
-#include "animation/AnimationNames.h"
 #include "app/WorldDump.h"
-#include "ragdoll/RagDoll.h"
-#include "scene/RagdollStage.h"
 
 namespace {
 
@@ -15,58 +11,54 @@ constexpr double kDumpNoticeMicros = 3e6;
 // How long a notice of the animation file or the keys stays there.
 constexpr double kNoticeMicros = 5e6;
 
-std::string figureLine(const RagdollStage& stage) {
-    const RagDoll* figure = stage.activeFigure();
-    if (figure == nullptr)
+std::string figureLine(const HudSnapshot& snapshot) {
+    if (snapshot.activeFigure == 0)
         return "no figure";
     char line[128];
-    const int number = stage.activeRagdoll + 1;
-    const int count = stage.ragdolls.size();
-    const Animation* animation = figure->activeAnimation();
-    if (animation == nullptr) {
-        std::snprintf(line, sizeof line, "figure %d of %d: idle", number, count);
+    if (snapshot.animation.empty()) {
+        std::snprintf(line, sizeof line, "figure %d of %d: idle", snapshot.activeFigure,
+                      snapshot.figureCount);
     } else {
         std::snprintf(line, sizeof line, "figure %d of %d: %s, keyframe %d of %d, %d substeps",
-                      number, count, animationName(animation), figure->keyframeIndex + 1,
-                      animation->keyframes.size(), figure->keyframeSubsteps);
+                      snapshot.activeFigure, snapshot.figureCount, snapshot.animation.c_str(),
+                      snapshot.keyframe, snapshot.keyframeCount, snapshot.keyframeSubsteps);
     }
     return line;
 }
 
 }  // namespace
 
-std::vector<std::string> statusLines(const RagdollStage& stage, double wallMicros) {
-    const Overlays& overlays = stage.overlays;
+std::vector<std::string> statusLines(const HudSnapshot& snapshot, double wallMicros) {
     char first[128];
     // What the keys set comes first, in columns that do not move: "running"/"paused ", the slow
     // motion's factor in three characters.
-    const int lead = std::snprintf(
-        first, sizeof first, "%s  slow %-3s  shot %.0f  world ", stage.idle ? "paused " : "running",
-        overlays.slowMotion.label().c_str(), double(stage.grabber().getShotSpeed()));
+    const int lead = std::snprintf(first, sizeof first, "%s  slow %-3s  shot %.0f  world ",
+                                   snapshot.paused ? "paused " : "running",
+                                   snapshot.slowMotion.c_str(), double(snapshot.shotSpeed));
     char* rest = first + lead;
     const size_t room = sizeof first - size_t(lead);
-    if (!stage.idle) {
+    if (!snapshot.paused) {
         // Three decimals below 0.2, so that 1/8 shows as 0.125.
-        const double speed = overlays.meter.worldSpeed();
+        const double speed = snapshot.worldSpeed;
         std::snprintf(rest, room,
                       speed < 0.2 ? "%-5.3f %.1f ms %.0f fps" : "%-5.2f %.1f ms %.0f fps", speed,
-                      overlays.meter.frameMilliseconds(), overlays.meter.framesPerSecond());
-    } else if (!overlays.singleStep.taken) {
+                      snapshot.frameMilliseconds, snapshot.framesPerSecond);
+    } else if (!snapshot.singleStep.taken) {
         std::snprintf(rest, room, "0");
-    } else if (overlays.singleStep.steps == 0) {
+    } else if (snapshot.singleStep.steps == 0) {
         std::snprintf(rest, room, "0     s: no step");
     } else {
-        std::snprintf(rest, room, "0     s: step %.2f ms", overlays.singleStep.micros / 1000.0);
+        std::snprintf(rest, room, "0     s: step %.2f ms", snapshot.singleStep.micros / 1000.0);
     }
-    std::vector<std::string> lines{first, figureLine(stage)};
-    if (overlays.dumpShownSince >= 0 && wallMicros - overlays.dumpShownSince < kDumpNoticeMicros) {
-        lines.push_back(stage.lastDump.written
+    std::vector<std::string> lines{first, figureLine(snapshot)};
+    if (snapshot.dumpShownSince >= 0 && wallMicros - snapshot.dumpShownSince < kDumpNoticeMicros) {
+        const DumpOutcome& dump = snapshot.lastDump;
+        lines.push_back(dump.written
                             ? std::string("dump written to ") + kWorldDumpFile
-                            : "dump not written: " + (stage.lastDump.error.empty()
-                                                          ? std::string("no world")
-                                                          : stage.lastDump.error));
+                            : "dump not written: " +
+                                  (dump.error.empty() ? std::string("no world") : dump.error));
     }
-    if (overlays.noticeSince >= 0 && wallMicros - overlays.noticeSince < kNoticeMicros)
-        lines.push_back(overlays.notice);
+    if (snapshot.noticeSince >= 0 && wallMicros - snapshot.noticeSince < kNoticeMicros)
+        lines.push_back(snapshot.notice);
     return lines;
 }

@@ -1,10 +1,10 @@
-// The status line's text, built from the stage, its figures and its overlays, without GL.
+// The status line's text, made from the overlays' snapshot of the stage, without GL.
 #pragma once
 
 #include <string>
 #include <vector>
 
-class RagdollStage;
+#include "hud/HudSnapshot.h"
 
 // Two lines, a third for 3 s after '=', and the overlays' notice for 5 s after it was given:
 //   "running  slow 1    shot 40  world 1.00  16.7 ms 60 fps"
@@ -17,4 +17,4 @@ class RagdollStage;
 // its step took, "s: step 0.42 ms", or "s: no step" when slow motion left it short of a step.
 // A figure that plays nothing shows "idle". `wallMicros` is the overlays' clock
 // (Overlays::nowMicros).
-std::vector<std::string> statusLines(const RagdollStage& stage, double wallMicros);
+std::vector<std::string> statusLines(const HudSnapshot& snapshot, double wallMicros);

@@ -13,6 +13,7 @@
 #include "render/GL_ShapeDrawer.h"
 #include "render/TextPanel.h"
 #include "scene/Environment.h"
+#include "scene/HudSnapshotFill.h"
 #include "scene/KeyHelp.h"
 
 const btVector3 RagdollStage::kSpawnPosition(0, 10, 10);
@@ -121,9 +122,9 @@ void RagdollStage::stepAndRender() {
     checkAnimationFile();
     if (drawsFrames)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // One reading of the clock and one advance whether the frame is drawn or not, so the frame
-    // that the tests run without a window steps as the drawn one does.
-    stepFrame(float(frameClock->frameMicros()));
+    // The frame's microseconds as the session read them, and one advance whether the frame is
+    // drawn or not, so the frame that the tests run without a window steps as the drawn one does.
+    stepFrame(float(frameMicros));
     if (!drawsFrames) {
         placeCamera();  // the shots and grabs of the next events aim from it
         return;
@@ -139,8 +140,10 @@ void RagdollStage::renderFrame() {
     const int height = camera().getScreenHeight();
     std::vector<TextPanel> panels;
     if (overlays.anyShown() && dynamicsWorld != nullptr && width > 0 && height > 0 &&
-        !(debugKeys().getDebugMode() & btIDebugDraw::DBG_NoHelpText))
-        panels = overlays.panels(*this, width, height, profileTextBottom() - 3);
+        !(debugKeys().getDebugMode() & btIDebugDraw::DBG_NoHelpText)) {
+        fillHudSnapshot(*this, hudSnapshot);
+        panels = overlays.panels(hudSnapshot, width, height, profileTextBottom() - 3);
+    }
     const int columns = Overlays::columnsFor(width);
     // The bands before the scene, which is then not drawn under them.
     drawPanelBands(panels, columns, width, height);

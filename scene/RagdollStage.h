@@ -76,6 +76,8 @@ public:
     float yawOffset = 180.0f;
     bool headacheMode = true;
     Overlays overlays;
+    // What the overlays showed of the stage in the last frame that drew one (HudSnapshotFill.h).
+    HudSnapshot hudSnapshot;
     // The presses of 'e' that wait for a step, and whether a figure was spawned since the last.
     int waitingSpawns = 0;
     bool spawnedSinceStep = false;

@@ -1,15 +1,19 @@
 #include "session/HeadlessReplay.h"
 
-#include "app/DemoApplication.h"
-#include "session/SessionReplay.h"
+#include "session/SessionApplication.h"
+#include "session/SessionLoop.h"
 
-int replayWithoutWindow(DemoApplication& application, SessionReplay& replay, bool check) {
-    application.drawsFrames = false;
-    application.frameClock = &replay;
-    while (replay.playFrame()) {
-        if (check && replay.failed())
-            return 1;
-    }
-    replay.sayHowItEnded();
-    return check ? replay.checkStatus() : 0;
+int replayWithoutWindow(SessionApplication& application, SessionPlatform& platform,
+                        SessionReplay& replay, bool check) {
+    application.setDrawsFrames(false);
+    SessionLoop::Options options;
+    options.pacing = false;
+    options.replay = &replay;
+    options.check = check;
+    options.liveAfterReplay = false;
+    SessionLoop loop(application, platform, options);
+    loop.start();
+    while (!loop.over())
+        loop.idle();
+    return loop.exitStatus();
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-class DemoApplication;
-
 // One input callback of the window, with GLUT's arguments in GLUT's order and the modifier keys
 // (input::kShift, kCtrl, kAlt) that GLUT reported with it. Every callback that reaches the
 // application is one of these kinds, so that whatever a handler does with it can be recorded and
@@ -20,6 +18,3 @@ struct InputEvent {
     // The key that ends a session ('q'): recorded, never played again.
     bool endsSession() const;
 };
-
-// Hands the event to the application's handler for its kind.
-void deliverInput(DemoApplication& application, const InputEvent& event);

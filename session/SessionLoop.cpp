@@ -1,39 +1,60 @@
 #include "session/SessionLoop.h"
 
-#include <GL/freeglut.h>
-
 #include <cstdio>
 
-#include "app/DemoApplication.h"
+#include "session/SessionApplication.h"
+#include "session/SessionPlatform.h"
 #include "session/SessionRecorder.h"
 #include "session/SessionReplay.h"
 
-SessionLoop::SessionLoop(DemoApplication& application, Options options)
-    : application(application), options(options), replay(options.replay) {}
+SessionLoop::SessionLoop(SessionApplication& application, SessionPlatform& platform,
+                         Options options)
+    : application(application), platform(platform), options(options), replay(options.replay) {}
 
-void SessionLoop::start(void (*idle)()) {
+SessionLoop::Mode SessionLoop::mode() const {
+    if (replay != nullptr)
+        return Mode::Replaying;
+    if (options.replay != nullptr)
+        return Mode::ReplayEnded;
+    return options.recorder != nullptr ? Mode::Recording : Mode::Live;
+}
+
+FrameClock& SessionLoop::timeSource() {
+    switch (mode()) {
+        case Mode::Replaying:
+            return *replay;
+        case Mode::Recording:
+            return *options.recorder;
+        case Mode::Live:
+        case Mode::ReplayEnded:
+            break;
+    }
+    return application.liveClock();
+}
+
+void SessionLoop::chooseTimeSource() {
+    application.useTimeSource(timeSource());
+}
+
+void SessionLoop::start() {
     // The recording's file is created only now that the window is open: a program that cannot
     // open its window (GLUT ends it then) leaves the file as it was.
-    if (options.recorder != nullptr) {
-        if (options.recorder->open())
-            application.frameClock = options.recorder;
-        else
-            options.recorder = nullptr;
-    }
-    idleFunction = idle;
+    if (options.recorder != nullptr && !options.recorder->open())
+        options.recorder = nullptr;
+    chooseTimeSource();
     updateIdleFunction();
     // The first frame is stepped and drawn before the main loop starts.
     frame();
 }
 
 void SessionLoop::updateIdleFunction() {
-    const bool wanted = !ended && (replaying() || !options.pacing || !application.idle);
+    const bool wanted = !ended && (replaying() || !options.pacing || !application.paused());
     if (wanted == idleRegistered)
         return;
     idleRegistered = wanted;
     if (wanted)
         pacer.restart(FramePacer::monotonicNow());
-    glutIdleFunc(wanted ? idleFunction : nullptr);
+    platform.setIdleFunction(wanted);
 }
 
 void SessionLoop::input(const InputEvent& event) {
@@ -42,7 +63,7 @@ void SessionLoop::input(const InputEvent& event) {
     if (replaying()) {
         if (event.endsSession()) {
             ended = true;
-            glutLeaveMainLoop();
+            platform.leaveMainLoop();
         } else if (event.kind == InputEvent::Kind::Reshape) {
             liveWidth = event.values[0];
             liveHeight = event.values[1];
@@ -53,7 +74,7 @@ void SessionLoop::input(const InputEvent& event) {
         options.recorder->input(event);
     if (event.endsSession())
         ended = true;
-    deliverInput(application, event);
+    application.deliverInput(event);
     afterInput();
 }
 
@@ -62,15 +83,11 @@ void SessionLoop::afterInput() {
         return;
     updateIdleFunction();
     // Paused, nothing draws unless asked: whatever the event changed is shown now.
-    if (application.idle)
-        glutPostRedisplay();
+    if (application.paused())
+        platform.postRedisplay();
 }
 
 void SessionLoop::idle() {
-    if (replaying()) {
-        replayFrame();
-        return;
-    }
     frame();
 }
 
@@ -79,19 +96,24 @@ void SessionLoop::frame() {
         replayFrame();
         return;
     }
-    if (application.idle) {
+    if (application.paused()) {
         drawWithoutStep();
         return;
     }
     if (options.pacing)
         pacer.waitForFrame();
+    step();
+}
+
+void SessionLoop::step() {
+    application.setFrameMicros(timeSource().frameMicros());
     application.stepAndRender();
 }
 
 void SessionLoop::drawWithoutStep() {
     if (options.recorder != nullptr)
         options.recorder->drew();
-    application.onDisplay();
+    application.drawWithoutStep();
 }
 
 void SessionLoop::display() {
@@ -106,39 +128,45 @@ void SessionLoop::replayFrame() {
     if (ended) {
         // Over: a 'q', or a checked replay that ended in its first frame, before the main loop
         // began, whose start forgot the request to leave it.
-        glutLeaveMainLoop();
+        platform.leaveMainLoop();
         return;
     }
     if (options.pacing && replay->nextFrameSteps())
         pacer.waitForFrame();
-    const bool played = replay->playFrame();
+    const SessionReplay::Frame next = replay->playToFrame();
+    if (next == SessionReplay::Frame::Step)
+        step();
+    else if (next == SessionReplay::Frame::Draw)
+        drawWithoutStep();
     if (options.check && replay->failed()) {
-        status = 1;
-        ended = true;
-        glutLeaveMainLoop();
+        end(1);
         return;
     }
-    if (!played)
+    if (next == SessionReplay::Frame::None)
         endReplay();
+}
+
+void SessionLoop::end(int exitStatus) {
+    status = exitStatus;
+    ended = true;
+    platform.leaveMainLoop();
 }
 
 void SessionLoop::endReplay() {
     replay->sayHowItEnded();
-    if (options.check) {
-        status = replay->checkStatus();
-        ended = true;
-        glutLeaveMainLoop();
+    if (options.check || !options.liveAfterReplay) {
+        end(options.check ? replay->checkStatus() : 0);
         return;
     }
     // Live from here on, at the window's own size.
     replay = nullptr;
     std::fprintf(stderr, "joint6dof: the replay has ended, the program goes on live\n");
-    application.frameClock = &application.liveFrameClock();
-    if (liveWidth >= 0 && (liveWidth != application.camera().getScreenWidth() ||
-                           liveHeight != application.camera().getScreenHeight()))
-        application.onReshape(liveWidth, liveHeight);
+    chooseTimeSource();
+    if (liveWidth >= 0 &&
+        (liveWidth != application.windowWidth() || liveHeight != application.windowHeight()))
+        application.resize(liveWidth, liveHeight);
     updateIdleFunction();
-    glutPostRedisplay();
+    platform.postRedisplay();
 }
 
 void SessionLoop::closed() {

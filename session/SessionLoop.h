@@ -3,17 +3,24 @@
 #include "session/FramePacer.h"
 #include "session/InputEvent.h"
 
-class DemoApplication;
+class FrameClock;
+class SessionApplication;
+class SessionPlatform;
 class SessionRecorder;
 class SessionReplay;
 
-// What happens between GLUT's callbacks and the application: a recorder, when one is given, opens
-// its file as the loop starts, with the window open, and records every input event before its
-// handler runs; a replay plays its recording frame by
-// frame from the idle callback while live input is held back (only 'q' and closing the window
-// get through), and afterwards the program goes on live, or with `check` ends with the replay's
-// result. With pacing, a running world's frames start on FramePacer's schedule; a paused world
-// has no idle callback at all and is drawn again only after an event (or an expose, or 's').
+// What happens between the window's callbacks and the application: a recorder, when one is
+// given, opens its file as the loop starts, with the window open, and records every input event
+// before its handler runs; a replay plays its recording frame by frame from the idle callback
+// while live input is held back (only 'q' and closing the window get through), and afterwards
+// the program goes on live, or with `check` ends with the replay's result. With pacing, a running
+// world's frames start on FramePacer's schedule; a paused world has no idle callback at all and
+// is drawn again only after an event (or an expose, or 's').
+//
+// Time: every frame that steps reads the session's time source once (timeSource: the live
+// clock, the recorder, which reads the live clock, or the replay) and hands the microseconds to
+// the application before its stepAndRender. The application's own steps (the single step key)
+// read the same source, which the loop hands it whenever the mode changes.
 class SessionLoop {
 public:
     struct Options {
@@ -21,13 +28,17 @@ public:
         SessionRecorder* recorder = nullptr;
         SessionReplay* replay = nullptr;
         bool check = false;  // end with the replay: its checkStatus, or 1 at its first difference
+        // Off: the session ends with the replay (a replay without a window), as a checked one
+        // does, but with the status 0.
+        bool liveAfterReplay = true;
     };
+    enum class Mode { Live, Recording, Replaying, ReplayEnded };
 
-    SessionLoop(DemoApplication& application, Options options);
+    SessionLoop(SessionApplication& application, SessionPlatform& platform, Options options);
 
-    // GLUT's idle function as the binding registers it; the loop registers and removes it. Called
-    // once the window is open, before the main loop: opens the recording and draws the first frame.
-    void start(void (*idleFunction)());
+    // Called once the window is open, before the main loop: opens the recording, registers the
+    // idle function as the world needs it and draws the first frame.
+    void start();
     void input(const InputEvent& event);
     void idle();
     void display();
@@ -35,22 +46,30 @@ public:
     // The main loop has returned: the recorder writes the session's end.
     void finish();
 
-    bool replaying() const { return replay != nullptr; }
+    Mode mode() const;
+    bool replaying() const { return mode() == Mode::Replaying; }
+    // The session is over (a 'q', the window closed, a checked replay's end): the main loop is
+    // left, or is being left.
+    bool over() const { return ended; }
     int exitStatus() const { return status; }
 
 private:
+    FrameClock& timeSource();
+    void chooseTimeSource();
     void frame();
+    void step();
     void replayFrame();
     void endReplay();
+    void end(int exitStatus);
     void drawWithoutStep();
     void afterInput();
     void updateIdleFunction();
 
-    DemoApplication& application;
+    SessionApplication& application;
+    SessionPlatform& platform;
     Options options;
     SessionReplay* replay;
     FramePacer pacer;
-    void (*idleFunction)() = nullptr;
     bool idleRegistered = false;
     bool ended = false;
     int status = 0;

@@ -4,8 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/WorldDump.h"
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -68,9 +66,9 @@ bool takeSessionOptions(int& argc, char** argv, SessionOptions& options, std::st
     argc = kept;
     argv[argc] = nullptr;
     if (!options.recordPath.empty()) {
-        if (nameTheSameFile(options.recordPath, kWorldDumpFile)) {
+        if (!options.dumpFile.empty() && nameTheSameFile(options.recordPath, options.dumpFile)) {
             error = "--record " + options.recordPath + ": '=' dumps the world to that file (" +
-                    kWorldDumpFile + ") and would replace the recording; record to another file";
+                    options.dumpFile + ") and would replace the recording; record to another file";
             return false;
         }
         if (!options.replayPath.empty() &&

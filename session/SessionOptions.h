@@ -16,13 +16,16 @@ struct SessionOptions {
     bool noWindow = false;
     bool check = false;
     bool pacing = true;
+    // The file that the program dumps its world to, which no recording may go to (the program
+    // names it before it takes the options).
+    std::string dumpFile;
 };
 
 // Reads and removes the options above from argc/argv (GLUT's -display and -geometry keep their
 // values, whatever they read like). Returns false with the reason in `error` for a command line
 // that does not go together: a FILE that starts with "--" (an option, most likely; ./--name names
-// such a file), a recording onto the file that '=' dumps the world to (the dump would replace it
-// while the recorder writes on), or --record and --replay naming the same file.
+// such a file), a recording onto `dumpFile`, which '=' dumps the world to (the dump would replace
+// it while the recorder writes on), or --record and --replay naming the same file.
 bool takeSessionOptions(int& argc, char** argv, SessionOptions& options, std::string& error);
 
 // Whether the two paths name one file: the same file when both exist (a hard link too), or else

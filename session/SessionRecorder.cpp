@@ -4,12 +4,12 @@
 #include <cstring>
 #include <utility>
 
-#include "app/DemoApplication.h"
 #include "session/PrintableText.h"
 #include "session/RecordingFormat.h"
+#include "session/SessionApplication.h"
 #include "session/WorldChecksum.h"
 
-SessionRecorder::SessionRecorder(DemoApplication& application, FrameClock& liveClock,
+SessionRecorder::SessionRecorder(SessionApplication& application, FrameClock& liveClock,
                                  std::string path)
     : application(application), liveClock(liveClock), path(std::move(path)) {}
 
@@ -19,6 +19,8 @@ SessionRecorder::~SessionRecorder() {
 }
 
 bool SessionRecorder::open() {
+    if (file != nullptr)
+        return true;
     file = std::fopen(path.c_str(), "w");
     if (file == nullptr) {
         std::fprintf(stderr, "joint6dof: cannot record to \"%s\": %s; the program goes on\n",
@@ -45,9 +47,10 @@ void SessionRecorder::input(const InputEvent& event) {
 }
 
 unsigned int SessionRecorder::frameMicros() {
-    if (steps % kChecksumEveryFrames == 0 && application.dynamicsWorld != nullptr) {
+    const btDynamicsWorld* world = application.world();
+    if (steps % kChecksumEveryFrames == 0 && world != nullptr) {
         RecordLine check = lineOf(RecordLine::Type::Check);
-        check.checksum = worldChecksum(*application.dynamicsWorld);
+        check.checksum = worldChecksum(*world);
         write(check);
     }
     RecordLine step = lineOf(RecordLine::Type::Step);
@@ -69,8 +72,8 @@ void SessionRecorder::finish() {
     if (file == nullptr)
         return;
     RecordLine end = lineOf(RecordLine::Type::End);
-    if (application.dynamicsWorld != nullptr)
-        end.checksum = worldChecksum(*application.dynamicsWorld);
+    if (const btDynamicsWorld* world = application.world())
+        end.checksum = worldChecksum(*world);
     write(end);
     if (file != nullptr && std::fclose(file) != 0)
         std::fprintf(stderr, "joint6dof: cannot finish the recording \"%s\": %s\n",

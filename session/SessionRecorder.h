@@ -7,21 +7,21 @@
 #include "session/InputEvent.h"
 #include "session/Recording.h"
 
-class DemoApplication;
+class SessionApplication;
 
 // Writes a session to a recording (RecordingFormat.h) as it happens: every input event before
-// its handler runs, every frame with the clock's microseconds (it is the application's frame
-// clock, and reads the live one), a checksum of the world every kChecksumEveryFrames frames, and
+// its handler runs, every frame with the clock's microseconds (it is the session's time source,
+// and reads the live clock), a checksum of the world every kChecksumEveryFrames frames, and
 // the end. Each line goes to the file at once, so a crash or a kill leaves every whole line before
 // it. A write that fails is said once on standard error; the recording stops there and the
 // program goes on.
 class SessionRecorder : public FrameClock {
 public:
-    SessionRecorder(DemoApplication& application, FrameClock& liveClock, std::string path);
+    SessionRecorder(SessionApplication& application, FrameClock& liveClock, std::string path);
     ~SessionRecorder() override;
 
     // Creates (or replaces) the file and writes the header; false (said on standard error) when
-    // it cannot. Nothing touches the file before this.
+    // it cannot. Nothing touches the file before this; once it is open, it stays open.
     bool open();
 
     void input(const InputEvent& event);
@@ -42,7 +42,7 @@ private:
     void write(const std::string& text);
     RecordLine lineOf(RecordLine::Type type) const;
 
-    DemoApplication& application;
+    SessionApplication& application;
     FrameClock& liveClock;
     std::string path;
     std::FILE* file = nullptr;

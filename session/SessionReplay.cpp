@@ -1,20 +1,19 @@
 #include "session/SessionReplay.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <cinttypes>
 #include <cstdio>
 #include <utility>
 
-#include "app/DemoApplication.h"
-#include "app/GlutSession.h"
 #include "session/PrintableText.h"
+#include "session/SessionApplication.h"
+#include "session/SessionPlatform.h"
 #include "session/WorldChecksum.h"
 
 using Type = RecordLine::Type;
 
-SessionReplay::SessionReplay(Recording recording, DemoApplication& application)
-    : recording(std::move(recording)), application(application) {}
+SessionReplay::SessionReplay(Recording recording, SessionApplication& application,
+                             SessionPlatform& platform)
+    : recording(std::move(recording)), application(application), platform(platform) {}
 
 int SessionReplay::lineNumber() const {
     if (position < recording.lineNumbers.size())
@@ -33,7 +32,7 @@ bool SessionReplay::nextFrameSteps() const {
     return false;
 }
 
-bool SessionReplay::playFrame() {
+SessionReplay::Frame SessionReplay::playToFrame() {
     while (!finished()) {
         const RecordLine& line = recording.lines[position];
         switch (line.type) {
@@ -52,42 +51,30 @@ bool SessionReplay::playFrame() {
                     ++position;
                     break;
                 }
-                [[fallthrough]];
-            case Type::Step: {
-                const long long before = steps;
-                application.stepAndRender();  // takes the step through frameMicros
-                if (steps == before) {
-                    // The application stepped without asking the clock: the replay is lost.
-                    diverge("the frame took no step");
-                    ++position;
-                }
-                return true;
-            }
+                return Frame::Step;  // frameMicros compares it, then takes the step
+            case Type::Step:
+                return Frame::Step;
             case Type::Draw:
                 ++position;
-                if (application.drawsFrames)
-                    application.onDisplay();
-                else
-                    application.placeCamera();
-                return true;
+                return Frame::Draw;
             case Type::End:
                 compare(line);
                 ++position;
-                return true;
+                return Frame::End;
         }
     }
-    return false;
+    return Frame::None;
 }
 
 void SessionReplay::playInput(const RecordLine& line) {
     if (line.event.endsSession())
         return;
-    glut_session::overrideModifiers(line.event.modifiers);
-    deliverInput(application, line.event);
-    glut_session::endModifierOverride();
+    platform.overrideModifiers(line.event.modifiers);
+    application.deliverInput(line.event);
+    platform.endModifierOverride();
     // The window follows the recorded size changes, so that the frames look as they did.
     if (line.event.kind == InputEvent::Kind::Reshape)
-        glut_session::reshapeWindow(line.event.values[0], line.event.values[1]);
+        platform.reshapeWindow(line.event.values[0], line.event.values[1]);
 }
 
 unsigned int SessionReplay::frameMicros() {
@@ -111,9 +98,10 @@ unsigned int SessionReplay::frameMicros() {
 }
 
 void SessionReplay::compare(const RecordLine& line) {
-    if (application.dynamicsWorld == nullptr)
+    const btDynamicsWorld* world = application.world();
+    if (world == nullptr)
         return;
-    const std::uint64_t now = worldChecksum(*application.dynamicsWorld);
+    const std::uint64_t now = worldChecksum(*world);
     ++checks;
     if (now == line.checksum)
         return;

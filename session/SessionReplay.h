@@ -5,24 +5,28 @@
 #include "session/FrameClock.h"
 #include "session/Recording.h"
 
-class DemoApplication;
+class SessionApplication;
+class SessionPlatform;
 
 // Plays a recording into the application, line by line: the recorded events go to the handlers
-// with their recorded modifiers, and it is the application's frame clock, so every step takes
-// the recorded microseconds. Each recorded checksum is compared with the world as the replay
-// reaches it; the first that differs, or a frame the replay takes where the recording has none
-// (or leaves out one it has), is said once on standard error and marks the replay failed. A
-// recording cut off (no end record) is played as far as it goes: a check it ends with is
-// compared without taking its frame, and a step asked for past its end is none.
+// with their recorded modifiers, and it is the session's time source, so every step (the loop's
+// frames and the steps of the handlers) takes the recorded microseconds. Each recorded checksum is
+// compared with the world as the replay reaches it; the first that differs, or a frame the replay
+// takes where the recording has none (or leaves out one it has), is said once on standard error and
+// marks the replay failed. A recording cut off (no end record) is played as far as it goes: a check
+// it ends with is compared without taking its frame, and a step asked for past its end is none.
 // Neither the 'q' that ended the recorded session nor the window's close is played. In a window,
 // a recorded size change resizes the window too.
 class SessionReplay : public FrameClock {
 public:
-    SessionReplay(Recording recording, DemoApplication& application);
+    SessionReplay(Recording recording, SessionApplication& application, SessionPlatform& platform);
 
-    // Plays the events up to the next frame and that frame (drawn, or with drawsFrames off only
-    // its camera placed). Returns false once the whole recording has been played.
-    bool playFrame();
+    // What the next frame of the recording is: one that steps (its microseconds are the next
+    // frameMicros), one drawn without a step, the end record (compared with the world), or none,
+    // once the whole recording has been played.
+    enum class Frame { Step, Draw, End, None };
+    // Plays the events up to the next frame and says what that frame is; the caller takes it.
+    Frame playToFrame();
     // Whether the next line to play steps the world (the pacing waits for such frames).
     bool nextFrameSteps() const;
     bool finished() const { return position >= recording.lines.size(); }
@@ -51,7 +55,8 @@ private:
     int lineNumber() const;
 
     Recording recording;
-    DemoApplication& application;
+    SessionApplication& application;
+    SessionPlatform& platform;
     size_t position = 0;
     long long steps = 0;
     int checks = 0;

@@ -185,6 +185,34 @@ RagDoll& sittingOnBench(SceneUnderTest& scene, float x) {
     return figure;
 }
 
+RagDoll& besideAnotherFigure(SceneUnderTest& scene, int active) {
+    standingAloneAt(scene, 0, 10);
+    scene.stage.ragdolls.push_back(
+        new RagDoll(scene.world(), btVector3(2, 0.5f, 10), RagdollStage::kSpawnScale));
+    scene.stage.activeRagdoll = active;
+    scene.step(kFramesPerSecond / 2);
+    return *scene.stage.activeFigure();
+}
+
+RagDoll& boxAgainstShin(SceneUnderTest& scene) {
+    RagDoll& figure = standingAloneAt(scene, 0, 10);
+    scene.stage.fireBox(figure.bodies[Pelvis]->getCenterOfMassPosition());
+    const btCollisionObjectArray& objects = scene.world()->getCollisionObjectArray();
+    btRigidBody* box = btRigidBody::upcast(objects[objects.size() - 1]);
+    btVector3 low, high;
+    box->getCollisionShape()->getAabb(btTransform::getIdentity(), low, high);
+    const btVector3 shin = figure.bodies[LeftLowerLeg]->getCenterOfMassPosition();
+    btTransform place;
+    place.setIdentity();
+    place.setOrigin(btVector3(shin.x() + 1.2f, high.y(), shin.z()));
+    box->setWorldTransform(place);
+    box->getMotionState()->setWorldTransform(place);
+    box->setLinearVelocity(btVector3(0, 0, 0));
+    box->setAngularVelocity(btVector3(0, 0, 0));
+    scene.step(kFramesPerSecond / 2);
+    return figure;
+}
+
 RagDoll& randomStarts(SceneUnderTest& scene, unsigned seed) {
     std::mt19937 draw(seed);
     scene.step(2 * kFramesPerSecond);

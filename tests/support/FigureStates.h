@@ -90,6 +90,13 @@ RagDoll& standingOnStep(SceneUnderTest& scene, float x, int step);
 RagDoll& standingOnBench(SceneUnderTest& scene, float x);
 // The only figure, sat down on the bench at x from in front of it, 1 s after SitDown ended.
 RagDoll& sittingOnBench(SceneUnderTest& scene, float x);
+// Two figures on the ground, the first alone at (0, 10) for two seconds, then a second built
+// beside it at (2, 10), and half a second together; the figure of roster entry `active` is the
+// active one and is returned.
+RagDoll& besideAnotherFigure(SceneUnderTest& scene, int active);
+// The only figure at (0, 10) after two seconds, a box shot and laid on the ground against its
+// left shin, then half a second.
+RagDoll& boxAgainstShin(SceneUnderTest& scene);
 // Three to six animation starts through the stage, with gaps of 1 to 120 frames, drawn from
 // `seed`; the state right after the last gap.
 RagDoll& randomStarts(SceneUnderTest& scene, unsigned seed);

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "app/GlutDemoApplication.h"
+#include "scene/HudSnapshotFill.h"
 #include "scene/RagdollStage.h"
 
 // The real scene, set up in-process (no window).
@@ -23,3 +24,10 @@ struct SceneUnderTest {
 
     RagdollStage stage;
 };
+
+// What the overlays would show of the stage now.
+inline HudSnapshot snapshotOf(const RagdollStage& stage) {
+    HudSnapshot snapshot;
+    fillHudSnapshot(stage, snapshot);
+    return snapshot;
+}

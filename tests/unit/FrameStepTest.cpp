@@ -4,7 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/DemoSession.h"
+#include "app/GlutBinding.h"
 #include "session/FrameClock.h"
+#include "session/SessionLoop.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
@@ -58,6 +61,17 @@ private:
     size_t next = 0;
 };
 
+// The stage as a live session runs it, on a clock of the test's.
+class ClockedSession : public DemoSession {
+public:
+    ClockedSession(DemoApplication& application, FrameClock& clock)
+        : DemoSession(application), clock(clock) {}
+    FrameClock& liveClock() override { return clock; }
+
+private:
+    FrameClock& clock;
+};
+
 TEST(FrameStep, TheWholeFrameTakesItsMicrosecondsFromTheFrameClockOncePerFrame) {
     struct ClockCase {
         const char* what;
@@ -75,12 +89,18 @@ TEST(FrameStep, TheWholeFrameTakesItsMicrosecondsFromTheFrameClockOncePerFrame) 
         SCOPED_TRACE(c.what);
         SceneUnderTest scene;
         ListedClock clock(c.frameMicros);
-        scene.stage.frameClock = &clock;
-        scene.stage.drawsFrames = false;  // no GL context here: the frame steps and aims
+        ClockedSession session(scene.stage, clock);
+        session.setDrawsFrames(false);  // no GL context here: the frame steps and aims
+        SessionLoop::Options unpaced;
+        unpaced.pacing = false;
+        SessionLoop loop(session, glutPlatform(), unpaced);
         scene.world()->setInternalTickCallback(countSubstep);
         substeps = 0;
         for (size_t i = 0; i < c.frameMicros.size(); ++i) {
-            scene.stage.stepAndRender();
+            if (i == 0)
+                loop.start();  // the first frame
+            else
+                loop.idle();
             EXPECT_EQ(substeps, c.substepsAfterEachFrame[i]) << "after frame " << i;
             EXPECT_EQ(clock.readings(), i + 1) << "the clock is read once a frame";
         }

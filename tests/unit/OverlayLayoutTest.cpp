@@ -33,11 +33,12 @@ std::string inked(const std::string& text) {
 // `height`; the panel is the one whose first line starts with `title`.
 Pages pagesOf(RagdollStage& stage, int key, const std::string& title, int width, int height) {
     Pages pages;
+    const HudSnapshot snapshot = snapshotOf(stage);
     for (int press = 0; press < 200; ++press) {
         stage.overlays.onKeyUp(key);
         bool found = false;
         for (const TextPanel& panel :
-             stage.overlays.panels(stage, width, height, stage.profileTextBottom() - 3)) {
+             stage.overlays.panels(snapshot, width, height, stage.profileTextBottom() - 3)) {
             if (panel.lines.front().rfind(title, 0) == 0) {
                 pages.push_back(panel.lines);
                 found = true;
@@ -165,7 +166,7 @@ TEST(OverlayLayout, TheInspectorWrapsItsLinesAndPagesThemAtEverySize) {
     SceneUnderTest scene;
     RagdollStage& stage = scene.stage;
     into(scene, Jump, 10);
-    const std::vector<std::string> lines = servoInspectorLines(stage);
+    const std::vector<std::string> lines = servoInspectorLines(snapshotOf(stage));
     ASSERT_GT(lines.front().size(), 62u) << lines.front();
     ASSERT_EQ(lines.front().rfind("waits for ", 0), 0u) << lines.front();
     std::string text;
@@ -228,7 +229,7 @@ TEST(OverlayLayout, WithNoRoomBelowTheHelpItsLastLineSaysWhyTheInspectorIsMissin
     stage.overlays.onKeyUp(input::kKeyF7);
     stage.overlays.onKeyUp(input::kKeyF9);
     const int top = stage.profileTextBottom() - 3;
-    std::vector<TextPanel> shown = stage.overlays.panels(stage, 640, 480, top);
+    std::vector<TextPanel> shown = stage.overlays.panels(snapshotOf(stage), 640, 480, top);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].lines.back(), "F9: no room below the help (F7 hides it)");
     EXPECT_LE(shown[0].lines.size(), size_t((480 - 5 - top) / kPanelLineStep + 1));
@@ -236,7 +237,7 @@ TEST(OverlayLayout, WithNoRoomBelowTheHelpItsLastLineSaysWhyTheInspectorIsMissin
     // The help's last page is short: the inspector stands below it.
     while (shown[0].lines.front().find("(F7: hide)") == std::string::npos) {
         stage.overlays.onKeyUp(input::kKeyF7);
-        shown = stage.overlays.panels(stage, 640, 480, top);
+        shown = stage.overlays.panels(snapshotOf(stage), 640, 480, top);
         ASSERT_FALSE(shown.empty());
     }
     ASSERT_EQ(shown.size(), 2u);

@@ -1,10 +1,12 @@
-// The servo inspector's text from the real scene: the axes a keyframe waits for, what holds them,
-// and the joints' states as the player leaves them, substep by substep.
+// The servo inspector's text: from snapshots as the stage fills them, and from the real scene,
+// the axes a keyframe waits for, what holds them, and the joints' states as the player leaves
+// them, substep by substep.
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -12,10 +14,136 @@
 
 #include "animation/Animation.h"
 #include "hud/ServoInspector.h"
+#include "rig/Degrees.h"
 #include "tests/support/FigureStates.h"
 #include "tests/support/WaitingAxes.h"
 
 namespace {
+
+// The first figure of two, playing the gym; each case sets the axes its keyframe waits for.
+HudSnapshot playingGym() {
+    HudSnapshot snapshot;
+    snapshot.figureCount = 2;
+    snapshot.activeFigure = 1;
+    snapshot.animation = "gym";
+    snapshot.keyframe = 2;
+    snapshot.keyframeCount = 4;
+    return snapshot;
+}
+
+WaitingServo waiting(JointIndex joint, int axis, float degrees, std::vector<LimbTouch> touches) {
+    return {joint, axis, degrees, std::move(touches)};
+}
+
+constexpr LimbTouch kMouse{LimbTouch::Mouse, 0}, kGround{LimbTouch::Ground, 0},
+    kStairs{LimbTouch::Stairs, 0}, kBench{LimbTouch::Bench, 0}, kBox{LimbTouch::Box, 0};
+LimbTouch figure(int number) {
+    return {LimbTouch::Figure, number};
+}
+
+struct FirstLineCase {
+    const char* name;
+    std::function<void(HudSnapshot&)> change;
+    std::string first;
+};
+
+const FirstLineCase kFirstLines[] = {
+    {"a figure waiting on the bench",
+     [](HudSnapshot& s) {
+         s.waiting = {waiting(LeftHip, 0, 23.4f, {kBench}), waiting(LeftHip, 2, 4.6f, {kBench}),
+                      waiting(PelvisSpine, 0, 31.2f, {kGround})};
+     },
+     "waits for L hip X23 Z5 deg (bench), waist X31 deg (ground)"},
+    {"an arm held by the mouse against another figure",
+     [](HudSnapshot& s) {
+         s.waiting = {waiting(RightShoulder, 2, 151.f, {kMouse, figure(2)}),
+                      waiting(RightElbow, 0, 12.f, {kMouse})};
+     },
+     "waits for R shldr Z151 deg (the mouse, figure 2), R elbow X12 deg (the mouse)"},
+    {"a box and two other figures",
+     [](HudSnapshot& s) {
+         s.waiting = {waiting(LeftKnee, 0, 80.6f, {kBox, kGround}),
+                      waiting(RightKnee, 0, 79.6f, {figure(3), figure(1)})};
+     },
+     "waits for L knee X81 deg (a box, ground), R knee X80 deg (figure 3, figure 1)"},
+    {"the stairs, and a joint that touches nothing",
+     [](HudSnapshot& s) {
+         s.waiting = {waiting(SpineHead, 1, 2.2f, {}), waiting(LeftElbow, 1, 7.f, {kStairs})};
+     },
+     "waits for neck Y2 deg, L elbow Y7 deg (stairs)"},
+    {"a keyframe that waits for no axis", [](HudSnapshot&) {}, "the keyframe waits for no axis"},
+    {"an idle figure", [](HudSnapshot& s) { s.animation.clear(); }, "no keyframe plays"},
+};
+
+class ServoInspectorFirstLine : public ::testing::TestWithParam<int> {};
+
+TEST_P(ServoInspectorFirstLine, NamesTheWaitingAxesByJointWithWhatTheirLimbsTouch) {
+    const FirstLineCase& c = kFirstLines[GetParam()];
+    HudSnapshot snapshot = playingGym();
+    c.change(snapshot);
+    const std::vector<std::string> lines = servoInspectorLines(snapshot);
+    ASSERT_EQ(lines.size(), size_t(1 + JointCount));
+    EXPECT_EQ(lines.front(), c.first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Snapshots, ServoInspectorFirstLine,
+                         ::testing::Range(0, int(std::size(kFirstLines))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return testNameOf(kFirstLines[info.param].name);
+                         });
+
+TEST(ServoInspectorText, WithoutAFigureOneLineSaysSo) {
+    HudSnapshot snapshot = playingGym();
+    snapshot.activeFigure = 0;
+    snapshot.waiting = {waiting(LeftHip, 0, 23.4f, {kBench})};
+    EXPECT_EQ(servoInspectorLines(snapshot), std::vector<std::string>{"no figure to inspect"});
+}
+
+ServoAxis driven(double angle, double target, float velocity, float force) {
+    ServoAxis axis;
+    axis.moves = axis.driven = true;
+    axis.angle = radiansFromDegrees(angle);
+    axis.target = radiansFromDegrees(target);
+    axis.velocity = velocity;
+    axis.force = force;
+    return axis;
+}
+ServoAxis held(double angle, bool locked) {
+    ServoAxis axis;
+    axis.moves = true;
+    axis.locked = locked;
+    axis.angle = axis.target = radiansFromDegrees(angle);
+    return axis;
+}
+
+// Each axis that moves as its drive leaves it, in whole degrees without a "-0", the force in at
+// most four characters; an axis that its range holds still is left out.
+TEST(ServoInspectorText, EachJointsLineShowsTheAxesItsRangeLetsMove) {
+    HudSnapshot snapshot = playingGym();
+    ServoAxis(&joints)[JointCount][3] = snapshot.joints;
+    joints[PelvisSpine][0] = driven(12.4, 45, 1.2f, 6);
+    joints[PelvisSpine][1] = held(-3, true);
+    joints[SpineHead][0] = held(7, false);
+    joints[SpineHead][1] = held(-0.3, true);
+    joints[SpineHead][2] = driven(-0.2, -30, -2.5f, 3e8f);
+    joints[LeftHip][2] = driven(100, 120, 0.04f, 0.1f);
+    joints[RightKnee][0] = driven(-90.6, 0, 2.26f, 1600);
+    joints[RightElbow][1] = driven(5, -60, -0.96f, 120);
+    joints[RightElbow][2] = held(179.6, false);
+    EXPECT_EQ(servoInspectorLines(snapshot), (std::vector<std::string>{
+                                                 "the keyframe waits for no axis",
+                                                 "waist    X12>45 v1.2 f6 Y-3 lock",
+                                                 "neck     X7 free Y0 lock Z0>-30 v-2.5 f3e8",
+                                                 "L hip    Z100>120 v0.0 f0.1",
+                                                 "L knee   ",
+                                                 "R hip    ",
+                                                 "R knee   X-91>0 v2.3 f2e3",
+                                                 "L shldr  ",
+                                                 "L elbow  ",
+                                                 "R shldr  ",
+                                                 "R elbow  Y5>-60 v-1.0 f120 Z180 free",
+                                             }));
+}
 
 // The group of the first line that names `joint`: from its name to the next ", " outside its
 // brackets, or the end.
@@ -52,7 +180,7 @@ TEST(ServoInspector, AWalkHeldByTheStairsRiserNamesTheWaitingAxesAndTheStairs) {
     const std::vector<WaitingAxis> waiting = waitingAxes(scene, figure);
     ASSERT_TRUE(heldBySomething(waiting)) << describe(waiting);
 
-    const std::string line = servoInspectorLines(scene.stage).front();
+    const std::string line = servoInspectorLines(snapshotOf(scene.stage)).front();
     EXPECT_EQ(line.rfind("waits for ", 0), 0u) << line;
     for (const WaitingAxis& axis : waiting) {
         const std::string group = groupOf(line, axis.joint);
@@ -80,9 +208,9 @@ TEST(ServoInspector, AnArmHeldByTheMouseGrabNamesTheMouse) {
     scene.stage.playAnimation(Gym);
     stepWithCamera(scene, 120);
 
-    const std::string line = servoInspectorLines(scene.stage).front();
+    const std::string line = servoInspectorLines(snapshotOf(scene.stage)).front();
     bool armWaits = false;
-    for (const WaitingServo& servo : waitingServos(scene.stage, figure)) {
+    for (const WaitingServo& servo : snapshotOf(scene.stage).waiting) {
         const bool arm = servo.joint == RightShoulder || servo.joint == RightElbow;
         const std::string group = groupOf(line, servo.joint);
         ASSERT_FALSE(group.empty()) << servoJointName(servo.joint) << " missing in " << line;
@@ -111,27 +239,11 @@ const Neighbour kNeighbours[] = {
 };
 
 void placeBeside(SceneUnderTest& scene, const Neighbour& neighbour) {
-    RagDoll& first = standingAloneAt(scene, 0, 10);
     if (neighbour.box) {
-        scene.stage.fireBox(first.bodies[Pelvis]->getCenterOfMassPosition());
-        const btCollisionObjectArray& objects = scene.world()->getCollisionObjectArray();
-        btRigidBody* box = btRigidBody::upcast(objects[objects.size() - 1]);
-        btVector3 low, high;
-        box->getCollisionShape()->getAabb(btTransform::getIdentity(), low, high);
-        const btVector3 shin = first.bodies[LeftLowerLeg]->getCenterOfMassPosition();
-        btTransform place;
-        place.setIdentity();
-        place.setOrigin(btVector3(shin.x() + 1.2f, high.y(), shin.z()));
-        box->setWorldTransform(place);
-        box->getMotionState()->setWorldTransform(place);
-        box->setLinearVelocity(btVector3(0, 0, 0));
-        box->setAngularVelocity(btVector3(0, 0, 0));
+        boxAgainstShin(scene);
     } else {
-        scene.stage.ragdolls.push_back(
-            new RagDoll(scene.world(), btVector3(2, 0.5f, 10), RagdollStage::kSpawnScale));
+        besideAnotherFigure(scene, neighbour.active);
     }
-    scene.stage.activeRagdoll = neighbour.active;
-    scene.step(30);
     scene.stage.playAnimation(*neighbour.animation);
 }
 
@@ -149,7 +261,7 @@ TEST_P(ServoInspectorNeighbour, NamesTheOtherFigureByItsNumberAndTheBoxAsABox) {
     int held = 0;
     for (int frame = 0; frame < 60; ++frame) {
         scene.step();
-        const std::string line = servoInspectorLines(scene.stage).front();
+        const std::string line = servoInspectorLines(snapshotOf(scene.stage)).front();
         EXPECT_EQ(line.find(itself), std::string::npos) << line;
         for (const WaitingAxis& axis : waitingAxes(scene, figure)) {
             const bool touches =
@@ -192,14 +304,14 @@ TEST(ServoInspector, AnAxisShowsLockedOnTheSubstepThatLocksIt) {
     RagDoll& figure = standingAtSpawn(scene);
     scene.stage.playAnimation(Gym);
     int locks = 0;
-    std::vector<std::string> before = servoInspectorLines(scene.stage);
+    std::vector<std::string> before = servoInspectorLines(snapshotOf(scene.stage));
     for (int substep = 0; substep < 400 && figure.playing; ++substep) {
         bool driving[JointCount][3];
         for (int j = 0; j < JointCount; ++j)
             for (int a = 0; a < 3; ++a)
                 driving[j][a] = figure.joints[j]->getRotationalLimitMotor(a)->m_enableMotor;
         scene.step();
-        const std::vector<std::string> after = servoInspectorLines(scene.stage);
+        const std::vector<std::string> after = servoInspectorLines(snapshotOf(scene.stage));
         for (int j = 0; j < JointCount; ++j) {
             for (int a = 0; a < 3; ++a) {
                 const btRotationalLimitMotor& motor = *figure.joints[j]->getRotationalLimitMotor(a);
@@ -229,7 +341,7 @@ TEST(ServoInspector, EveryJointHasItsLineAndTheLinesFitTheWindow) {
     standingAtSpawn(scene);
     scene.stage.playAnimation(Gym);
     scene.step(30);
-    const std::vector<std::string> lines = servoInspectorLines(scene.stage);
+    const std::vector<std::string> lines = servoInspectorLines(snapshotOf(scene.stage));
     ASSERT_EQ(lines.size(), size_t(1 + JointCount));
     for (int j = 0; j < JointCount; ++j) {
         EXPECT_EQ(lines[size_t(1 + j)].rfind(servoJointName(JointIndex(j)), 0), 0u)

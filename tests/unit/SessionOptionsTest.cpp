@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/WorldDump.h"
 #include "session/SessionOptions.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -33,6 +34,7 @@ Taken take(std::vector<std::string> arguments) {
     argv.push_back(nullptr);
     int argc = int(arguments.size());
     Taken taken;
+    taken.options.dumpFile = kWorldDumpFile;  // as the program names it
     taken.ok = takeSessionOptions(argc, argv.data(), taken.options, taken.error);
     for (int i = 1; i < argc; ++i)
         taken.left.push_back(argv[i]);

@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "app/DemoSession.h"
+#include "app/GlutBinding.h"
 #include "app/GlutSession.h"
 #include "app/InputCodes.h"
 #include "session/HeadlessReplay.h"
 #include "session/RecordingFormat.h"
+#include "session/SessionLoop.h"
 #include "session/SessionRecorder.h"
 #include "session/SessionReplay.h"
 #include "session/WorldChecksum.h"
@@ -63,35 +66,35 @@ std::multimap<int, InputEvent> script() {
     };
 }
 
-// Plays the script into a scene as the program's loop would, recording it to `path`.
+// Plays the script into a scene through the program's loop (unpaced, without a window),
+// recording it to `path`. The first frame's events come before the loop's first frame.
 void recordScript(const std::string& path,
                   const std::multimap<int, InputEvent>& events = script()) {
     SceneUnderTest scene;
+    DemoSession session(scene.stage);
+    session.setDrawsFrames(false);
     ScriptedClock clock;
-    SessionRecorder recorder(scene.stage, clock, path);
+    SessionRecorder recorder(session, clock, path);
     ASSERT_TRUE(recorder.open());
-    scene.stage.drawsFrames = false;
-    scene.stage.frameClock = &recorder;
-    bool ended = false;
-    for (int frame = 0; !ended; ++frame) {
+    SessionLoop::Options options;
+    options.pacing = false;
+    options.recorder = &recorder;
+    SessionLoop loop(session, glutPlatform(), options);
+    for (int frame = 0; !loop.over(); ++frame) {
         auto [first, last] = events.equal_range(frame);
         for (auto it = first; it != last; ++it) {
-            recorder.input(it->second);
-            ended = ended || it->second.endsSession();
             glut_session::setOfflineModifiers(it->second.modifiers);
-            deliverInput(scene.stage, it->second);
+            loop.input(it->second);
             glut_session::setOfflineModifiers(0);
         }
-        if (ended)
+        if (loop.over())
             break;
-        if (scene.stage.idle) {
-            recorder.drew();
-            scene.stage.placeCamera();
-        } else {
-            scene.stage.stepAndRender();
-        }
+        if (frame == 0)
+            loop.start();
+        else
+            loop.idle();
     }
-    recorder.finish();
+    loop.finish();
 }
 
 std::string readText(const std::string& path) {
@@ -114,8 +117,9 @@ std::string replay(const std::string& text, int& status) {
     if (!recording_format::parse(text, "s.txt", recording, error))
         return error;
     SceneUnderTest scene;
-    SessionReplay played(std::move(recording), scene.stage);
-    status = replayWithoutWindow(scene.stage, played, true);
+    DemoSession session(scene.stage);
+    SessionReplay played(std::move(recording), session, glutPlatform());
+    status = replayWithoutWindow(session, glutPlatform(), played, true);
     return played.summary();
 }
 
@@ -231,10 +235,11 @@ Ending replayEnding(const std::string& text, bool check, const std::string& file
     if (!recording_format::parse(text, file, recording, error))
         return {-1, error};
     SceneUnderTest scene;
-    SessionReplay played(std::move(recording), scene.stage);
+    DemoSession session(scene.stage);
+    SessionReplay played(std::move(recording), session, glutPlatform());
     testing::internal::CaptureStderr();
     Ending ending;
-    ending.status = replayWithoutWindow(scene.stage, played, check);
+    ending.status = replayWithoutWindow(session, glutPlatform(), played, check);
     ending.said = testing::internal::GetCapturedStderr();
     return ending;
 }
@@ -358,8 +363,9 @@ TEST_F(SessionReplay_, WhatIsSaidOfAFileShowsItsNameEscaped) {
     EXPECT_EQ(replayEnding(differs, true, name).said.rfind("joint6dof: " + shown + ":", 0), 0u);
 
     SceneUnderTest scene;
+    DemoSession session(scene.stage);
     ScriptedClock clock;
-    SessionRecorder recorder(scene.stage, clock, folder.path() + "/none/" + name);
+    SessionRecorder recorder(session, clock, folder.path() + "/none/" + name);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(recorder.open());
     EXPECT_EQ(testing::internal::GetCapturedStderr(),

@@ -1,11 +1,13 @@
-// The status line's text from the real scene, as the keys change it, and the frame meter it reads.
+// The status line's text: from snapshots as the stage fills them, and from the real scene as the
+// keys change it; and the frame meter it reads.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
-
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,8 +22,149 @@
 
 namespace {
 
+// A snapshot of the first figure alone and idle, running at real time at 60 frames a second,
+// shots at 40, before any dump; each case changes it and names the lines it must make.
+HudSnapshot runningAlone() {
+    HudSnapshot snapshot;
+    snapshot.shotSpeed = 40;
+    snapshot.figureCount = snapshot.activeFigure = 1;
+    snapshot.worldSpeed = 1;
+    snapshot.frameMilliseconds = 1000.0 / 60;
+    snapshot.framesPerSecond = 60;
+    return snapshot;
+}
+
+// The first line: the pause, the slow motion, the shots' speed, the world's speed and the frames.
+struct FirstLineCase {
+    const char* name;
+    std::function<void(HudSnapshot&)> change;
+    const char* first;
+};
+
+const FirstLineCase kFirstLines[] = {
+    {"running at real time", [](HudSnapshot&) {},
+     "running  slow 1    shot 40  world 1.00  16.7 ms 60 fps"},
+    {"running at 1/8, shots at 50, slow frames",
+     [](HudSnapshot& s) {
+         s.slowMotion = "1/8";
+         s.shotSpeed = 50;
+         s.worldSpeed = 0.125;
+         s.frameMilliseconds = 40.04;
+         s.framesPerSecond = 24.98;
+     },
+     "running  slow 1/8  shot 50  world 0.125 40.0 ms 25 fps"},
+    {"running at 1/2",
+     [](HudSnapshot& s) {
+         s.slowMotion = "1/2";
+         s.worldSpeed = 0.4996;
+     },
+     "running  slow 1/2  shot 40  world 0.50  16.7 ms 60 fps"},
+    {"paused", [](HudSnapshot& s) { s.paused = true; }, "paused   slow 1    shot 40  world 0"},
+    {"paused at 1/8, 's' short of a step",
+     [](HudSnapshot& s) {
+         s.paused = true;
+         s.slowMotion = "1/8";
+         s.singleStep = {true, 0, 3.5};
+     },
+     "paused   slow 1/8  shot 40  world 0     s: no step"},
+    {"paused, 's' stepped",
+     [](HudSnapshot& s) {
+         s.paused = true;
+         s.singleStep = {true, 1, 421.7};
+     },
+     "paused   slow 1    shot 40  world 0     s: step 0.42 ms"},
+    {"a step of 's' before running again",
+     [](HudSnapshot& s) {
+         s.singleStep = {true, 1, 421.7};
+     },
+     "running  slow 1    shot 40  world 1.00  16.7 ms 60 fps"},
+};
+
+class StatusLineFirstLine : public ::testing::TestWithParam<int> {};
+
+TEST_P(StatusLineFirstLine, IsWhatTheSnapshotHolds) {
+    const FirstLineCase& c = kFirstLines[GetParam()];
+    HudSnapshot snapshot = runningAlone();
+    c.change(snapshot);
+    EXPECT_EQ(statusLines(snapshot, 0), (std::vector<std::string>{c.first, "figure 1 of 1: idle"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Snapshots, StatusLineFirstLine,
+                         ::testing::Range(0, int(std::size(kFirstLines))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return testNameOf(kFirstLines[info.param].name);
+                         });
+
+// The second line: the active figure, what it plays and how long its keyframe has waited.
+struct FigureCase {
+    const char* name;
+    int activeFigure, figureCount;
+    const char* animation;
+    int keyframe, keyframeCount, substeps;
+    const char* line;
+};
+
+const FigureCase kFigures[] = {
+    {"the second of three, idle", 2, 3, "", 0, 0, 0, "figure 2 of 3: idle"},
+    {"standing up from the bench, waiting", 1, 1, "stand up", 1, 3, 412,
+     "figure 1 of 1: stand up, keyframe 1 of 3, 412 substeps"},
+    {"another figure walking", 2, 3, "walk", 6, 6, 0,
+     "figure 2 of 3: walk, keyframe 6 of 6, 0 substeps"},
+    {"none", 0, 0, "", 0, 0, 0, "no figure"},
+};
+
+// The first line as runningAlone() makes it.
+constexpr const char* kRunningLine = "running  slow 1    shot 40  world 1.00  16.7 ms 60 fps";
+
+TEST(StatusLineText, TheSecondLineNamesTheActiveFigureAndItsKeyframe) {
+    for (const FigureCase& c : kFigures) {
+        SCOPED_TRACE(c.name);
+        HudSnapshot snapshot = runningAlone();
+        snapshot.activeFigure = c.activeFigure;
+        snapshot.figureCount = c.figureCount;
+        snapshot.animation = c.animation;
+        snapshot.keyframe = c.keyframe;
+        snapshot.keyframeCount = c.keyframeCount;
+        snapshot.keyframeSubsteps = c.substeps;
+        EXPECT_EQ(statusLines(snapshot, 0), (std::vector<std::string>{kRunningLine, c.line}));
+    }
+}
+
+// The third line, for 3 s after the overlays first saw the dump's outcome.
+struct DumpCase {
+    const char* name;
+    DumpOutcome dump;
+    double shownSince, wallMicros;
+    const char* notice;  // null: no third line
+};
+
+const DumpCase kDumpCases[] = {
+    {"written 2.9 s ago", {1, true, ""}, 1e6, 3.9e6, "dump written to testFile.bullet"},
+    {"failed",
+     {2, false, "testFile.bullet: No space left on device"},
+     5e6,
+     5e6,
+     "dump not written: testFile.bullet: No space left on device"},
+    {"no world", {1, false, ""}, 0, 1, "dump not written: no world"},
+    {"3 s on", {1, false, "gone"}, 1e6, 4e6, nullptr},
+    {"before any", {}, -1, 0, nullptr},
+};
+
+TEST(StatusLineText, TheDumpsOutcomeIsTheThirdLineForThreeSeconds) {
+    for (const DumpCase& c : kDumpCases) {
+        SCOPED_TRACE(c.name);
+        HudSnapshot snapshot = runningAlone();
+        snapshot.lastDump = c.dump;
+        snapshot.dumpShownSince = c.shownSince;
+        std::vector<std::string> expected{kRunningLine, "figure 1 of 1: idle"};
+        if (c.notice != nullptr)
+            expected.push_back(c.notice);
+        EXPECT_EQ(statusLines(snapshot, c.wallMicros), expected);
+    }
+}
+
 std::string figureLine(RagdollStage& stage) {
-    return statusLines(stage, stage.overlays.nowMicros()).at(1);
+    return statusLines(snapshotOf(stage), stage.overlays.nowMicros()).at(1);
 }
 
 TEST(StatusLine, TheFigureLineFollowsTheKeyframeAndCountsItsSubsteps) {
@@ -51,7 +194,9 @@ TEST(StatusLine, TheFigureLineFollowsTheKeyframeAndCountsItsSubsteps) {
 TEST(StatusLine, TheFirstLineShowsPauseSlowMotionAndShotSpeedAsTheKeysSetThem) {
     SceneUnderTest scene;
     RagdollStage& stage = scene.stage;
-    auto first = [&stage] { return statusLines(stage, stage.overlays.nowMicros()).at(0); };
+    auto first = [&stage] {
+        return statusLines(snapshotOf(stage), stage.overlays.nowMicros()).at(0);
+    };
     EXPECT_EQ(first().rfind("running  slow 1    shot 40  world ", 0), 0u) << first();
     stage.onKey('i', 0, 0);
     EXPECT_EQ(first().rfind("paused   slow 1    shot 40  world ", 0), 0u) << first();
@@ -76,23 +221,23 @@ TEST(StatusLine, TheDumpsOutcomeShowsForThreeSeconds) {
     SceneUnderTest scene;
     RagdollStage& stage = scene.stage;
     const double now = stage.overlays.nowMicros();
-    EXPECT_EQ(statusLines(stage, now).size(), 2u);
+    EXPECT_EQ(statusLines(snapshotOf(stage), now).size(), 2u);
 
     stage.onKey('=', 0, 0);
     stage.overlays.recordFrame(stage.lastDump, false);
     const double shown = stage.overlays.dumpShownSince;
     ASSERT_GE(shown, now);
-    std::vector<std::string> lines = statusLines(stage, shown + 2.9e6);
+    std::vector<std::string> lines = statusLines(snapshotOf(stage), shown + 2.9e6);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2], "dump written to testFile.bullet");
-    EXPECT_EQ(statusLines(stage, shown + 3.1e6).size(), 2u);
+    EXPECT_EQ(statusLines(snapshotOf(stage), shown + 3.1e6).size(), 2u);
 
     // A folder in the dump's place: the rename over it fails, and the line says why.
     ASSERT_EQ(::remove("testFile.bullet"), 0);
     ASSERT_EQ(::mkdir("testFile.bullet", 0755), 0);
     stage.onKey('=', 0, 0);
     stage.overlays.recordFrame(stage.lastDump, false);
-    lines = statusLines(stage, stage.overlays.dumpShownSince + 1e6);
+    lines = statusLines(snapshotOf(stage), stage.overlays.dumpShownSince + 1e6);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2], "dump not written: " + stage.lastDump.error);
     EXPECT_FALSE(stage.lastDump.error.empty());
@@ -117,7 +262,7 @@ private:
 
 // The number after "world " on the first line.
 double worldSpeedShown(const RagdollStage& stage) {
-    const std::string first = statusLines(stage, 0).at(0);
+    const std::string first = statusLines(snapshotOf(stage), 0).at(0);
     const size_t at = first.find(" world ");
     EXPECT_NE(at, std::string::npos) << first;
     return std::stod(first.substr(at + 7));
@@ -132,7 +277,7 @@ struct SteppedStage {
     }
     void run(int frames) {
         for (int i = 0; i < frames; ++i)
-            scene.stage.stepAndRender();
+            scene.stage.stepMeasuredFrame();
     }
     SceneUnderTest scene;
     SteadyClock clock;
@@ -164,13 +309,13 @@ TEST(StatusLine, TheWorldsSpeedUnderSlowMotionIsItsShareOfRealTimeFrameByFrame) 
         for (int frame = 0; frame < 9 * perSecond; ++frame) {
             steps += stage.stepFrame(float(stepped.clock.frameMicros()));
             ASSERT_NEAR(worldSpeedShown(stage), c.speed, 0.005)
-                << "frame " << frame << ": " << statusLines(stage, 0).at(0);
+                << "frame " << frame << ": " << statusLines(snapshotOf(stage), 0).at(0);
         }
         // The world did take that share of real time in steps.
         EXPECT_NEAR(steps / (9.0 * 60), c.speed, 0.01);
         char frame[32];
         std::snprintf(frame, sizeof frame, " %.1f ms %d fps", c.frameMicros / 1000, perSecond);
-        const std::string first = statusLines(stage, 0).at(0);
+        const std::string first = statusLines(snapshotOf(stage), 0).at(0);
         EXPECT_NE(first.find(frame), std::string::npos) << first;
     }
 }
@@ -184,7 +329,7 @@ TEST(StatusLine, PausedTheWorldsSpeedIsZeroAndASingleStepShowsWhatItTook) {
     ASSERT_TRUE(stage.idle);
     stepped.clock.pass(2e6);
     // Paused, nothing steps; the line keeps nothing of the running frames.
-    EXPECT_EQ(statusLines(stage, 0).at(0), "paused   slow 1    shot 40  world 0");
+    EXPECT_EQ(statusLines(snapshotOf(stage), 0).at(0), "paused   slow 1    shot 40  world 0");
 
     // One 's': a step of the frame's time, and how long it took on the wall clock.
     const auto before = std::chrono::steady_clock::now();
@@ -192,7 +337,7 @@ TEST(StatusLine, PausedTheWorldsSpeedIsZeroAndASingleStepShowsWhatItTook) {
     const double took =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
             .count();
-    const std::string first = statusLines(stage, 0).at(0);
+    const std::string first = statusLines(snapshotOf(stage), 0).at(0);
     double shown = -1;
     ASSERT_EQ(std::sscanf(first.c_str(), "paused   slow 1    shot 40  world 0     s: step %lf ms",
                           &shown),
@@ -209,7 +354,7 @@ TEST(StatusLine, PausedTheWorldsSpeedIsZeroAndASingleStepShowsWhatItTook) {
     int taken = 0, none = 0;
     for (int press = 0; press < 16; ++press) {
         stage.onKey('s', 0, 0);
-        const std::string line = statusLines(stage, 0).at(0);
+        const std::string line = statusLines(snapshotOf(stage), 0).at(0);
         taken += line.rfind("paused   slow 1/8  shot 40  world 0     s: step ", 0) == 0;
         none += line == "paused   slow 1/8  shot 40  world 0     s: no step";
     }
@@ -222,7 +367,7 @@ TEST(StatusLine, PausedTheWorldsSpeedIsZeroAndASingleStepShowsWhatItTook) {
     stepped.clock.pass(2e6);
     stage.onKey('i', 0, 0);
     stepped.run(2);
-    EXPECT_NEAR(worldSpeedShown(stage), 0.125, 0.005) << statusLines(stage, 0).at(0);
+    EXPECT_NEAR(worldSpeedShown(stage), 0.125, 0.005) << statusLines(snapshotOf(stage), 0).at(0);
 }
 
 TEST(FrameMeter, OnlyTheLastSecondCounts) {

@@ -31,8 +31,8 @@ protected:
     // have grown by a digit or two since.
     std::vector<PanelBounds> bands(int width, int height) {
         std::vector<PanelBounds> all;
-        for (const TextPanel& panel :
-             scene.stage.overlays.panels(scene.stage, width, height, scene.stage.textBottom - 3)) {
+        for (const TextPanel& panel : scene.stage.overlays.panels(
+                 scene.stage.hudSnapshot, width, height, scene.stage.textBottom - 3)) {
             PanelBounds b = panelBounds(panel, Overlays::columnsFor(width));
             b.right = std::min(b.right + 30, width);
             all.push_back(b);
@@ -130,8 +130,9 @@ TEST_F(OverlayPanels, TheBandsAreOpaqueBlackWhereNoGlyphStands) {
                 scene.stage.onSpecialKeyUp(input::kKeyF7, 0, 0);
         const Picture on = scene.frame();
         const int columns = Overlays::columnsFor(gl_window::kWidth);
-        const std::vector<TextPanel> panels = scene.stage.overlays.panels(
-            scene.stage, gl_window::kWidth, gl_window::kHeight, scene.stage.textBottom - 3);
+        const std::vector<TextPanel> panels =
+            scene.stage.overlays.panels(scene.stage.hudSnapshot, gl_window::kWidth,
+                                        gl_window::kHeight, scene.stage.textBottom - 3);
         ASSERT_EQ(panels.size(), 2u);
         int black = 0;
         for (const TextPanel& panel : panels) {
@@ -194,8 +195,8 @@ TEST_F(OverlayPanels, AtThreeHundredByTwoHundredTheOverlaysStayInTheWindowBelowT
     EXPECT_EQ(change.outside, 0);
     EXPECT_EQ(change.scene, 0);
     EXPECT_GT(change.glyphs, 100);
-    for (const TextPanel& panel :
-         scene.stage.overlays.panels(scene.stage, kWidth, kHeight, scene.stage.textBottom - 3)) {
+    for (const TextPanel& panel : scene.stage.overlays.panels(
+             scene.stage.hudSnapshot, kWidth, kHeight, scene.stage.textBottom - 3)) {
         const PanelBounds b = panelBounds(panel, Overlays::columnsFor(kWidth));
         EXPECT_LE(b.right, kWidth);
         EXPECT_LE(b.bottom, kHeight);

@@ -139,7 +139,7 @@ TEST_F(OverlayText, DrawStringPrintsTheRegularGlyphsOfItsText) {
 TEST_F(OverlayText, TheFramePrintsTheProfilerLinesFromTenTwentyTwentyPixelsApart) {
     // Wireframe mode draws no solid, so every quad of the frame is a character.
     scene.stage.debugKeys().setDebugMode(btIDebugDraw::DBG_DrawWireframe);
-    scene.stage.stepAndRender();
+    scene.stage.stepMeasuredFrame();
     const std::vector<Line> lines = printedLines([&] { scene.stage.renderFrame(); });
     ASSERT_GE(lines.size(), 4u);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -162,7 +162,7 @@ TEST_F(OverlayText, WhilePausedTheOverlayKeepsTheLastStepsFigures) {
     std::vector<std::string> running;
     for (int i = 0; i < 5; ++i) {
         spend(2);
-        running = textOf(printedLines([&] { stage.stepAndRender(); }));
+        running = textOf(printedLines([&] { stage.stepMeasuredFrame(); }));
     }
     expectSoundFigures(running);
 

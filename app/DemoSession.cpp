@@ -1,0 +1,83 @@
+#include "app/DemoSession.h"
+
+#include "app/DemoApplication.h"
+#include "session/InputEvent.h"
+
+void DemoSession::deliverInput(const InputEvent& event) {
+    ::deliverInput(application, event);
+}
+
+void DemoSession::setFrameMicros(unsigned int micros) {
+    application.frameMicros = micros;
+}
+
+void DemoSession::stepAndRender() {
+    application.stepAndRender();
+}
+
+void DemoSession::drawWithoutStep() {
+    if (application.drawsFrames)
+        application.onDisplay();
+    else
+        application.placeCamera();  // the shots and grabs of the next events aim from it
+}
+
+bool DemoSession::paused() const {
+    return application.idle;
+}
+
+const btDynamicsWorld* DemoSession::world() const {
+    return application.dynamicsWorld;
+}
+
+int DemoSession::windowWidth() const {
+    return application.camera().getScreenWidth();
+}
+
+int DemoSession::windowHeight() const {
+    return application.camera().getScreenHeight();
+}
+
+void DemoSession::resize(int width, int height) {
+    application.onReshape(width, height);
+}
+
+void DemoSession::setDrawsFrames(bool draws) {
+    application.drawsFrames = draws;
+}
+
+FrameClock& DemoSession::liveClock() {
+    return application.liveFrameClock();
+}
+
+void DemoSession::useTimeSource(FrameClock& source) {
+    application.frameClock = &source;
+}
+
+void deliverInput(DemoApplication& application, const InputEvent& event) {
+    const int* v = event.values;
+    switch (event.kind) {
+        case InputEvent::Kind::Key:
+            application.onKey(static_cast<unsigned char>(v[0]), v[1], v[2]);
+            break;
+        case InputEvent::Kind::KeyUp:
+            application.onKeyUp(static_cast<unsigned char>(v[0]), v[1], v[2]);
+            break;
+        case InputEvent::Kind::Special:
+            application.onSpecialKey(v[0], v[1], v[2]);
+            break;
+        case InputEvent::Kind::SpecialUp:
+            application.onSpecialKeyUp(v[0], v[1], v[2]);
+            break;
+        case InputEvent::Kind::Mouse:
+            application.onMouseButton(v[0], v[1], v[2], v[3]);
+            break;
+        case InputEvent::Kind::Motion:
+        case InputEvent::Kind::PassiveMotion:
+            application.onMouseMotion(v[0], v[1]);
+            break;
+        case InputEvent::Kind::Reshape:
+            application.onReshape(v[0], v[1]);
+            break;
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "session/SessionApplication.h"
+
+class DemoApplication;
+struct InputEvent;
+
+// The framework's application as the session sees it: the events go to its handlers, the frame's
+// microseconds to its frameMicros, and the steps of its own handlers read the session's time
+// source through its frameClock.
+class DemoSession : public SessionApplication {
+public:
+    explicit DemoSession(DemoApplication& application) : application(application) {}
+
+    void deliverInput(const InputEvent& event) override;
+    void setFrameMicros(unsigned int micros) override;
+    void stepAndRender() override;
+    void drawWithoutStep() override;
+    bool paused() const override;
+    const btDynamicsWorld* world() const override;
+    int windowWidth() const override;
+    int windowHeight() const override;
+    void resize(int width, int height) override;
+    void setDrawsFrames(bool draws) override;
+    FrameClock& liveClock() override;
+    void useTimeSource(FrameClock& source) override;
+
+private:
+    DemoApplication& application;
+};
+
+// Hands the event to the application's handler for its kind.
+void deliverInput(DemoApplication& application, const InputEvent& event);

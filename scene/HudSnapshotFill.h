@@ -1,0 +1,11 @@
+// The stage read into the overlays' snapshot, once a frame while an overlay is shown.
+#pragma once
+
+#include "hud/HudSnapshot.h"
+
+class RagdollStage;
+
+// Every field of `snapshot` from the stage as it stands: the pause, the shots' speed, the roster,
+// the active figure's animation, keyframe and joints, the axes its keyframe waits for with what
+// their limbs touch, the last dump, and what the stage's overlays measure themselves.
+void fillHudSnapshot(const RagdollStage& stage, HudSnapshot& snapshot);

@@ -1,0 +1,43 @@
+#pragma once
+
+class btDynamicsWorld;
+class FrameClock;
+struct InputEvent;
+
+// What the session's loop, its recorder and its replay need of the application they run: its
+// input handlers, its frame, its pause, its world (for the checksums), its window's size and its
+// clocks. The framework implements it (app/DemoSession.h); the tests implement it as they like.
+class SessionApplication {
+public:
+    virtual ~SessionApplication() = default;
+
+    // Hands the event to the application's handler for its kind. The handlers read the modifier
+    // keys themselves: a replay overrides what they read with the event's (SessionPlatform).
+    virtual void deliverInput(const InputEvent& event) = 0;
+
+    // The microseconds of the frame that the next stepAndRender steps, read from the session's
+    // time source once a frame.
+    virtual void setFrameMicros(unsigned int micros) = 0;
+    // Steps the world by the frame's microseconds and draws the frame.
+    virtual void stepAndRender() = 0;
+    // Draws the frame without a step (or, when no frames are drawn, only places the camera).
+    virtual void drawWithoutStep() = 0;
+    // Whether the world is paused: frames are then drawn without a step.
+    virtual bool paused() const = 0;
+
+    // The world the checksums are taken of; null before it exists.
+    virtual const btDynamicsWorld* world() const = 0;
+
+    // The size the application knows of its window, and a change of it (as a reshape brings).
+    virtual int windowWidth() const = 0;
+    virtual int windowHeight() const = 0;
+    virtual void resize(int width, int height) = 0;
+    // Off where no GL context exists (a replay without a window).
+    virtual void setDrawsFrames(bool draws) = 0;
+
+    // The wall clock of a live session.
+    virtual FrameClock& liveClock() = 0;
+    // The session's time source, for the steps that the application takes inside its own
+    // handlers (a single step key): they read it, as the loop's frames do.
+    virtual void useTimeSource(FrameClock& source) = 0;
+};
