@@ -22,6 +22,7 @@
 #include "rig/Degrees.h"
 #include "rig/JointNames.h"
 #include "session/PrintableText.h"
+#include "session/RecordingFormat.h"
 
 namespace {
 
@@ -285,6 +286,12 @@ bool readAnimation(Walker& walker, const toml::value& value, AnimationEntry& nam
     if (const toml::value* name = walker.member(value, "name", "the animation's name", true)) {
         if (!name->is_string() || name->as_string().str.empty()) {
             walker.error(*name, "the animation's name as a string", found(*name));
+            good = false;
+        } else if (name->as_string().str.size() > size_t(recording_format::kLongestAnimationName)) {
+            walker.error(*name,
+                         "a name of at most " +
+                             std::to_string(recording_format::kLongestAnimationName) + " bytes",
+                         found(*name));
             good = false;
         } else {
             named.name = name->as_string().str;

@@ -61,7 +61,8 @@ public:
     // The set that the keys take from now on (null: the built-in six); its animations are named
     // for the overlays by the set's names. A figure that plays an animation of the set before
     // goes on with it.
-    void useAnimations(const AnimationSet* set);
+    void useAnimations(const AnimationSet* set) override;
+    const AnimationSet* animationsInUse() const override { return animations; }
     // The animation that the keys start by `name` (F1 "SitDown" ... F6 "ClimbStairs"): the
     // built-in one without a file; with one, the set's, or null, said on the status line, when the
     // set has none of that name.

@@ -106,6 +106,74 @@ TEST(AnimationFile, AChangedWalkTakesEffectWhenWalkNextStartsWhileThePlayingOneG
     EXPECT_EQ(stage.program.waitForExit(), 0);
 }
 
+// The program replaying `recording` with --check, in a window or without any display; returns
+// the dump that the replayed '=' presses left behind.
+std::string replayedDump(const std::string& recording, bool window) {
+    ProgramUnderTest::Options options;
+    options.arguments = {"--replay", recording, "--check"};
+    if (!window) {
+        options.arguments.push_back("--no-window");
+        options.launcher = {"env", "-u", "DISPLAY"};
+    }
+    ProgramUnderTest replay(options);
+    EXPECT_EQ(replay.waitForExit(240), 0) << replay.stderrText();
+    EXPECT_NE(replay.stderrText().find("checksums agree"), std::string::npos)
+        << replay.stderrText();
+    return readFile(replay.dumpPath());
+}
+
+size_t count(const std::string& text, const std::string& part) {
+    size_t found = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++found;
+    return found;
+}
+
+TEST(AnimationFile, ASessionWithAReloadReplaysToTheSameDumpsWithAndWithoutAWindowAndNoFile) {
+    TemporaryFolder folder;
+    const std::string file = folder.path() + "/animations.toml";
+    const std::string recording = folder.path() + "/session.txt";
+    {
+        ProgramUnderTest writer(ProgramUnderTest::Options{{"--write-animations", file}, false, {}});
+        ASSERT_EQ(writer.waitForExit(), 0) << writer.stderrText();
+    }
+    std::string live;
+    {
+        ProgramUnderTest::Options options;
+        options.arguments = {"--animations", file, "--record", recording};
+        StageSession stage(options);
+        stage.program.key("F5");
+        ASSERT_TRUE(hipOpenedTo(-40)(stage.dumpUntil(hipOpenedTo(-40), 60)));
+        editFile(file, "name = \"Walk\"", "{ joint = \"RightHip\", angles = [-40,",
+                 "{ joint = \"RightHip\", angles = [-70,");
+        ASSERT_TRUE(waitFor(stage.program, [&] {
+            return stage.program.stderrText().find("read again") != std::string::npos;
+        })) << stage.program.stderrText();
+        stage.program.key("F2");
+        stage.program.key("F5");
+        ASSERT_TRUE(hipOpenedTo(-70)(stage.dumpUntil(hipOpenedTo(-70), 60)));
+        stage.dump();
+        live = readFile(stage.program.dumpPath());
+        stage.program.key("q");
+        ASSERT_EQ(stage.program.waitForExit(), 0) << stage.program.stderrText();
+    }
+    const std::string text = readFile(recording);
+    EXPECT_EQ(text.rfind("joint6dof-recording 2\n", 0), 0u);
+    // The set read at the start and the one read again, each of the six animations.
+    EXPECT_EQ(count(text, "\nanimation "), 12u) << text.substr(0, 2000);
+    // Walk's first target, as read at the start and read again.
+    EXPECT_EQ(count(text, "\ntarget 0 RightHip -40 0 0 500000\n"), 1u);
+    EXPECT_EQ(count(text, " RightHip -70 0 0 500000\n"), 1u);
+
+    // The replays read no animation file: the one left behind holds other angles.
+    editFile(file, "name = \"Walk\"", "{ joint = \"RightHip\", angles = [-70,",
+             "{ joint = \"RightHip\", angles = [-10,");
+    EXPECT_TRUE(replayedDump(recording, false) == live)
+        << "the replay without a window dumps another world";
+    EXPECT_TRUE(replayedDump(recording, true) == live)
+        << "the replay in a window dumps another world";
+}
+
 TEST(AnimationFile, ABadFileEndsTheProgramBeforeAnyWindowWithItsMessages) {
     TemporaryFolder folder;
     const std::string file = folder.path() + "/bad.toml";

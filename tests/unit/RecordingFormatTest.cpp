@@ -91,14 +91,14 @@ TEST(RecordingFormat, AnotherProgramBuildOrPhysicsLibraryIsRefusedAtItsHeaderLin
     const size_t line2 = header.find('\n') + 1;
     const size_t line3 = header.find('\n', line2) + 1;
     EXPECT_EQ(refusal(""),
-              "s.txt:1: expected the first line \"joint6dof-recording 1\" (the file "
+              "s.txt:1: expected the first line \"joint6dof-recording 2\" (the file "
               "is empty)");
-    EXPECT_EQ(refusal("joint6dof-recording 2\n" + header.substr(line2)),
-              "s.txt:1: expected the first line \"joint6dof-recording 1\" (this is not a "
+    EXPECT_EQ(refusal("joint6dof-recording 1\n" + header.substr(line2)),
+              "s.txt:1: expected the first line \"joint6dof-recording 2\" (this is not a "
               "joint6dof recording)");
     EXPECT_EQ(refusal("\x7f"
                       "ELF\x02\x01\n"),
-              "s.txt:1: expected the first line \"joint6dof-recording 1\" (this is not a "
+              "s.txt:1: expected the first line \"joint6dof-recording 2\" (this is not a "
               "joint6dof recording)");
     const std::string otherBuild =
         header.substr(0, line2) + "program joint6dof 1.0.0 build 00\n" + header.substr(line3);
@@ -128,7 +128,7 @@ TEST(RecordingFormat, AnotherProgramBuildOrPhysicsLibraryIsRefusedAtItsHeaderLin
     EXPECT_EQ(error.rfind("a\\x1b[2J.txt:1: expected", 0), 0u) << error;
     // A first line longer than any header line is refused as one that is not a recording.
     EXPECT_EQ(refusal(std::string(100000, '\0')),
-              "s.txt:1: expected the first line \"joint6dof-recording 1\" (this is not a "
+              "s.txt:1: expected the first line \"joint6dof-recording 2\" (this is not a "
               "joint6dof recording)");
     EXPECT_EQ(refusal(header.substr(0, line2) + std::string(300, 'x'))
                   .rfind("s.txt:2: expected a recording of this build", 0),
@@ -147,10 +147,10 @@ TEST(RecordingFormat, MalformedLinesAreRefusedWithTheirLineAndWhatWasExpected) {
     const Case cases[] = {
         {"hop 0\n",
          "4: expected a record: step, draw, key, keyup, special, specialup, mouse, "
-         "motion, passive, reshape, check, close or end"},
+         "motion, passive, reshape, check, close, end, animation, keyframe or target"},
         {"\n",
          "4: expected a record: step, draw, key, keyup, special, specialup, mouse, motion, "
-         "passive, reshape, check, close or end"},
+         "passive, reshape, check, close, end, animation, keyframe or target"},
         {"step 0\n", "4: expected 2 fields after \"step\", one space apart"},
         {"step 0  16666\n", "4: expected 2 fields after \"step\", one space apart"},
         {"step 0 16666 \n", "4: expected 2 fields after \"step\", one space apart"},
@@ -206,10 +206,10 @@ TEST(RecordingFormat, MalformedLinesAreRefusedWithTheirLineAndWhatWasExpected) {
         // A last line cut off that no record begins with.
         {kCheck0 + std::string("step 0 1\n\0\0\0", 12),
          "6: expected a record: step, draw, key, keyup, special, specialup, mouse, motion, "
-         "passive, reshape, check, close or end"},
+         "passive, reshape, check, close, end, animation, keyframe or target"},
         {kCheck0 + "step 0 1\nhop",
          "6: expected a record: step, draw, key, keyup, special, specialup, mouse, motion, "
-         "passive, reshape, check, close or end"},
+         "passive, reshape, check, close, end, animation, keyframe or target"},
         {kCheck0 + "step 0 1\ndraw 1\x1b",
          "6: expected the frame 1 (the steps recorded before this line)"},
         {"draw 0 1\n", "4: expected 1 fields after \"draw\", one space apart"},
@@ -298,7 +298,7 @@ TEST(RecordingFormat, StreamsAndHugeFilesAreRefusedAtTheirFirstLine) {
     std::string error;
     EXPECT_FALSE(recording_format::load("/dev/zero", read, error));
     EXPECT_EQ(error,
-              "/dev/zero:1: expected the first line \"joint6dof-recording 1\" (this is not a "
+              "/dev/zero:1: expected the first line \"joint6dof-recording 2\" (this is not a "
               "joint6dof recording)");
     EXPECT_FALSE(recording_format::load("/dev/urandom", read, error));
     EXPECT_EQ(error.rfind("/dev/urandom:1: expected the first line", 0), 0u) << error;
