@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "animfiles/AnimationWatch.h"
+#include "session/SessionOptions.h"
 
 bool takeAnimationOptions(int& argc, char** argv, AnimationOptions& options, std::string& error) {
     int kept = 1;
@@ -11,21 +12,13 @@ bool takeAnimationOptions(int& argc, char** argv, AnimationOptions& options, std
         const bool read = std::strcmp(argument, "--animations") == 0;
         const bool write = std::strcmp(argument, "--write-animations") == 0;
         if (read || write) {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
-                error = std::string(argument) + " needs a FILE";
+            if (!takeFileArgument(argc, argv, i, read ? options.animationsPath : options.writePath,
+                                  error))
                 return false;
-            }
-            if (std::strncmp(argv[i + 1], "--", 2) == 0) {
-                error = std::string(argument) + " needs a FILE, not the option \"" + argv[i + 1] +
-                        "\"; name a file that starts with \"--\" as ./" + argv[i + 1];
-                return false;
-            }
-            (read ? options.animationsPath : options.writePath) = argv[++i];
             continue;
         }
         argv[kept++] = argv[i];
-        if ((std::strcmp(argument, "-display") == 0 || std::strcmp(argument, "-geometry") == 0) &&
-            i + 1 < argc)
+        if (takesGlutValue(argument) && i + 1 < argc)
             argv[kept++] = argv[++i];
     }
     argc = kept;

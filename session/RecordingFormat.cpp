@@ -450,12 +450,10 @@ private:
                     return fail(number, "an animation's place 1.." + std::to_string(out.count) +
                                             " in its set");
                 out.index = int(value);
-                const bool starts = out.index == 1 && expected.empty();
-                const bool follows = expected == "animation " + std::to_string(out.index) + " of " +
-                                                     std::to_string(out.count);
-                if (!starts && !follows)
-                    return fail(number,
-                                expected.empty() ? std::string("animation 1 of a set") : expected);
+                if (!(out.index == 1 && expected.empty()) &&
+                    !comesNext(number, "animation " + std::to_string(out.index) + " of " +
+                                           std::to_string(out.count)))
+                    return false;
                 if (!readInteger(fields[4], 0, 1, value))
                     return fail(number, "a loop flag 0 or 1");
                 out.loop = value == 1;
@@ -479,9 +477,8 @@ private:
                 break;
             }
             case Type::Keyframe: {
-                if (expected != "a keyframe")
-                    return fail(number,
-                                expected.empty() ? std::string("animation 1 of a set") : expected);
+                if (!comesNext(number, "a keyframe"))
+                    return false;
                 if (!floatFromText(fields[2], out.duration) || !std::isfinite(out.duration) ||
                     !(out.duration > 0))
                     return fail(number, "a positive duration in seconds");
@@ -494,9 +491,8 @@ private:
                 break;
             }
             case Type::Target: {
-                if (expected != "a target")
-                    return fail(number,
-                                expected.empty() ? std::string("animation 1 of a set") : expected);
+                if (!comesNext(number, "a target"))
+                    return false;
                 const JointIndex joint = jointNamed(fields[2].c_str());
                 if (joint == JointCount || (jointsTaken & (1 << joint)) != 0)
                     return fail(number,
@@ -523,6 +519,13 @@ private:
         }
         expected = nextExpected();
         return true;
+    }
+
+    // Whether `what` is what the set being read needs next; refuses line `number` when not.
+    bool comesNext(int number, const std::string& what) {
+        if (expected == what)
+            return true;
+        return fail(number, expected.empty() ? std::string("animation 1 of a set") : expected);
     }
 
     // What the set being read needs next; empty when it is complete.
