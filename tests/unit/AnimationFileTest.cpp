@@ -182,6 +182,11 @@ TEST(AnimationFileErrors, EachProblemIsSaidAtItsPlace) {
          "[[animation]]\nname = \"A\"\n[[animation.keyframe]]\nduration = 1\n",
          {"bad.toml:6:8: expected a name that no other animation has (line 2 has it), found the "
           "string \"A\""}},
+        {"a name longer than a recording keeps",
+         "[[animation]]\nname = \"" + std::string(33, 'n') +
+             "\"\n[[animation.keyframe]]\nduration = 1\n",
+         {"bad.toml:2:8: expected a name of at most 32 bytes, found the string \"" +
+          std::string(33, 'n') + "\""}},
         {"loop of a wrong type",
          "[[animation]]\nname = \"A\"\nloop = \"yes\"\n[[animation.keyframe]]\nduration = 1\n",
          {"bad.toml:3:8: expected loop = true or false, found the string \"yes\""}},
