@@ -18,6 +18,7 @@ class btRigidBody;
 class btTransform;
 class GL_ShapeDrawer;
 class ProfileIterator;
+struct AnimationSet;
 
 // The framework base: camera, input, stepping, picking, shooting and rendering of one physics
 // world. The program binds exactly one object of a derived class to GLUT (see GlutBinding.h).
@@ -57,6 +58,11 @@ public:
     virtual void renderFrame();
     virtual void swapFrame() = 0;
     virtual void readModifiers() = 0;
+    // The animations that the application's keys start, as a recording keeps them: null for its
+    // built-in ones, a set that lives until the program ends otherwise.
+    virtual const AnimationSet* animationsInUse() const { return nullptr; }
+    // The set that a replay's recording holds, from now on.
+    virtual void useAnimations(const AnimationSet*) {}
 
     // The idle work: steps a measured frame and draws, or only draws while paused.
     void runIdleFrame();

@@ -54,6 +54,14 @@ void DemoSession::useTimeSource(FrameClock& source) {
     application.frameClock = &source;
 }
 
+const AnimationSet* DemoSession::animationsInUse() const {
+    return application.animationsInUse();
+}
+
+void DemoSession::useAnimations(const AnimationSet* set) {
+    application.useAnimations(set);
+}
+
 void deliverInput(DemoApplication& application, const InputEvent& event) {
     const int* v = event.values;
     switch (event.kind) {

@@ -24,6 +24,8 @@ public:
     void setDrawsFrames(bool draws) override;
     FrameClock& liveClock() override;
     void useTimeSource(FrameClock& source) override;
+    const AnimationSet* animationsInUse() const override;
+    void useAnimations(const AnimationSet* set) override;
 
 private:
     DemoApplication& application;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "animfiles/AnimationOptions.h"
 #include "app/CommandLine.h"
 #include "app/DemoSession.h"
 #include "app/GlutBinding.h"
@@ -25,10 +26,22 @@ int main(int argc, char** argv) {
     if (answerCommandLine(argc, argv, stdout))
         return 0;
 
+    // An animation file is read whole, and refused, before the world or a window exists.
+    AnimationOptions animationOptions;
+    std::string error;
+    if (!takeAnimationOptions(argc, argv, animationOptions, error)) {
+        std::fprintf(stderr, "joint6dof: %s (see joint6dof --help)\n",
+                     printableText(error).c_str());
+        return 1;
+    }
+    AnimationStart animations;
+    const int animationStatus = startAnimationFiles(animationOptions, animations, stderr);
+    if (animationStatus >= 0)
+        return animationStatus;
+
     // A recording to replay is read whole, and refused, before the world or a window exists.
     SessionOptions options;
     options.dumpFile = kWorldDumpFile;
-    std::string error;
     if (!takeSessionOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "joint6dof: %s (see joint6dof --help)\n",
                      printableText(error).c_str());
@@ -53,8 +66,17 @@ int main(int argc, char** argv) {
                          file.c_str(), recording.lastLine());
     }
 
+    if (animations.set != nullptr && !options.replayPath.empty()) {
+        std::fprintf(stderr,
+                     "joint6dof: --animations and --replay do not go together: a recording "
+                     "holds the animations it ran with (see joint6dof --help)\n");
+        return 1;
+    }
+
     RagdollStage stage;
     stage.printsKeyHelp = !options.noWindow;
+    stage.useAnimations(animations.set);
+    stage.animationWatch = animations.watch;
     stage.setupPhysics();
     stage.setViewDistance(10.0f);
 

@@ -66,4 +66,8 @@ struct HudSnapshot {
     SingleStep singleStep;
     // When the last dump's outcome was first seen, on the overlays' clock; -1 before any.
     double dumpShownSince = -1;
+    // The overlays' last notice (the animation file's reload, a key whose animation the file
+    // lacks) and when it was given, on the overlays' clock; -1 before any.
+    std::string notice;
+    double noticeSince = -1;
 };

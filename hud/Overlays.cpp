@@ -79,6 +79,8 @@ void Overlays::fillSnapshot(HudSnapshot& snapshot) const {
     snapshot.framesPerSecond = meter.framesPerSecond();
     snapshot.singleStep = singleStep;
     snapshot.dumpShownSince = dumpShownSince;
+    snapshot.notice = notice;
+    snapshot.noticeSince = noticeSince;
 }
 
 const std::vector<std::string>& Overlays::helpPageFor(int columns, int rows) {

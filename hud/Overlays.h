@@ -63,6 +63,14 @@ public:
     // When the outcome of the last '=' was first seen, on nowMicros; -1 before any.
     double dumpShownSince = -1;
     int dumpsSeen = 0;
+    // A line that the status line shows for 5 s from `noticeSince` (nowMicros; -1: none): what a
+    // reload of the animation file found, a key whose animation the file lacks.
+    std::string notice;
+    double noticeSince = -1;
+    void showNotice(const std::string& text) {
+        notice = text;
+        noticeSince = nowMicros();
+    }
 
 private:
     // The key help's page shown at this size, the page and the page count brought into its

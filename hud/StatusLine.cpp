@@ -8,6 +8,8 @@ namespace {
 
 // How long the outcome of '=' stays on the status line.
 constexpr double kDumpNoticeMicros = 3e6;
+// How long a notice of the animation file or the keys stays there.
+constexpr double kNoticeMicros = 5e6;
 
 std::string figureLine(const HudSnapshot& snapshot) {
     if (snapshot.activeFigure == 0)
@@ -56,5 +58,7 @@ std::vector<std::string> statusLines(const HudSnapshot& snapshot, double wallMic
                             : "dump not written: " +
                                   (dump.error.empty() ? std::string("no world") : dump.error));
     }
+    if (snapshot.noticeSince >= 0 && wallMicros - snapshot.noticeSince < kNoticeMicros)
+        lines.push_back(snapshot.notice);
     return lines;
 }

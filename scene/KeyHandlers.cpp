@@ -25,10 +25,10 @@ constexpr float kYawStep = 5.f;     // degrees per SHIFT+LEFT/RIGHT
 constexpr float kTurnSpeed = 10.f;  // rad/s of the pelvis about its own vertical axis
 constexpr float kBackSpeed = 6.f;   // units/s of the pelvis along its own z axis (backward)
 
-// The built-in animation that releasing F1 + `index` starts.
-const Animation* functionKeyAnimation(int index) {
-    const Animation* const animations[] = {SitDown, StandUp, Jump, Gym, Walk, ClimbStairs};
-    return animations[index];
+// The name of the animation that releasing F1 + `index` starts.
+const char* functionKeyAnimation(int index) {
+    const char* const names[] = {"SitDown", "StandUp", "Jump", "Gym", "Walk", "ClimbStairs"};
+    return names[index];
 }
 
 bool isFunctionKey(int key) {
@@ -88,7 +88,7 @@ void RagdollStage::onSpecialKey(int key, int x, int y) {
                 pelvis->setLinearVelocity(turn * btVector3(0, 0, kBackSpeed));
                 return;
             case kKeyUp:
-                playAnimation((held & input::kAlt) ? ClimbStairs : Walk);
+                playAnimation(animationNamed((held & input::kAlt) ? "ClimbStairs" : "Walk"));
                 return;
             default:
                 break;
@@ -115,13 +115,13 @@ void RagdollStage::onSpecialKeyUp(int key, int, int) {
         return;
 
     if (isFunctionKey(key)) {
-        playAnimation(functionKeyAnimation(key - kKeyF1));
+        playAnimation(animationNamed(functionKeyAnimation(key - kKeyF1)));
         return;
     }
     switch (key) {
         case kKeyUp:
             if (!(held & input::kShift))
-                playAnimation(StandUp);
+                playAnimation(animationNamed("StandUp"));
             break;
         case kKeyHome: {
             headacheMode = !headacheMode;

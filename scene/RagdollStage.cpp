@@ -121,6 +121,7 @@ int RagdollStage::stepFrame(float elapsedMicros) {
 }
 
 void RagdollStage::stepAndRender() {
+    checkAnimationFile();
     if (drawsFrames)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The frame's microseconds as the session read them, and one advance whether the frame is
@@ -156,6 +157,7 @@ void RagdollStage::onDisplay() {
     // A frame without a step: the overlay goes on showing the last step's figures, so the debug
     // drawing and the picks of this frame are not added to them (the next step records again).
     ProfileManager::freeze();
+    checkAnimationFile();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (dynamicsWorld != nullptr)
         dynamicsWorld->debugDrawWorld();

@@ -7,7 +7,9 @@
 #include "hud/Overlays.h"
 
 class Animation;
+class AnimationFileWatch;
 class RagDoll;
+struct AnimationSet;
 
 // The application: the world with its ground, stairs and bench, the roster of figures and the
 // keys and camera that follow the active figure.
@@ -61,6 +63,20 @@ public:
     void requestSpawn();
     RagDoll* activeFigure() const;
 
+    // The set that the keys take from now on (null: the built-in six); its animations are named
+    // for the overlays by the set's names. A figure that plays an animation of the set before
+    // goes on with it.
+    void useAnimations(const AnimationSet* set) override;
+    const AnimationSet* animationsInUse() const override { return animations; }
+    // The animation that the keys start by `name` (F1 "SitDown" ... F6 "ClimbStairs"): the
+    // built-in one without a file; with one, the set's, or null, said on the status line, when the
+    // set has none of that name.
+    const Animation* animationNamed(const char* name);
+    // At a drawn frame: reads the animation file again when it has changed (AnimationFileWatch).
+    // A file that reads takes the keys' set; one that does not keeps it, said on standard error
+    // and for 5 s on the status line.
+    void checkAnimationFile();
+
     btAlignedObjectArray<RagDoll*> ragdolls;
     int activeRagdoll = 0;
     float yawOffset = 180.0f;
@@ -73,4 +89,8 @@ public:
     bool spawnedSinceStep = false;
     // Whether setupPhysics prints the key help; a run without a window has no keys to press.
     bool printsKeyHelp = true;
+    // The animations that the keys find by name, never freed; null for the built-in six.
+    const AnimationSet* animations = nullptr;
+    // The animation file to read again when it changes, or null.
+    AnimationFileWatch* animationWatch = nullptr;
 };

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "animation/AnimationSet.h"
+#include "animation/JointTarget.h"
 #include "session/InputEvent.h"
+
+class Animation;
 
 // One line of a recording after its header.
 struct RecordLine {
@@ -15,12 +20,26 @@ struct RecordLine {
         Check,  // the world's checksum as the frame `frame` begins
         Close,  // the window was closed (recorded, not played again)
         End,    // the session ended: the world's checksum after `frame` steps
+        // The animations that the keys start from here on, a set of them at a time: each
+        // animation of the set, followed by its keyframes, each followed by its targets.
+        Animation,
+        Keyframe,
+        Target,
     };
     Type type = Type::Input;
     long long frame = 0;         // the steps taken before this line
     InputEvent event;            // Input
     std::uint32_t micros = 0;    // Step
     std::uint64_t checksum = 0;  // Check, End
+    // Animation: the `index`-th (from 1) of a set of `count`, its name, loop flag and number of
+    // keyframes (`children`); the first of a set holds the set's place in Recording::sets.
+    // Keyframe: its duration and number of targets (`children`). Target: `target`.
+    int index = 0, count = 0, children = 0;
+    std::string name;
+    bool loop = false;
+    float duration = 0;
+    JointTarget target;
+    int set = -1;
 };
 
 // A whole recording, read back.
@@ -33,6 +52,10 @@ struct Recording {
     int windowHeight = 0;
     // Set when the file ends inside a line: that line's number (it is not played).
     int cutOffLine = 0;
+    // The recorded sets of animations, in the order of the recording, and the animations they
+    // name (owned here; the replay hands the sets to the application).
+    std::vector<AnimationSet> sets;
+    std::vector<std::shared_ptr<Animation>> animations;
     long long steps() const;
     // Whether the recording ends with its end record; one without it was cut off.
     bool complete() const;

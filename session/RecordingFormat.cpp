@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "animation/Animation.h"
+#include "animation/AnimationText.h"
+#include "rig/Degrees.h"
+#include "rig/JointNames.h"
 #include "session/BuildIdentity.h"
 #include "session/PrintableText.h"
 
@@ -37,7 +42,79 @@ const Name kNames[] = {
     {"check", Type::Check, Kind::Key},
     {"close", Type::Close, Kind::Key},
     {"end", Type::End, Kind::Key},
+    {"animation", Type::Animation, Kind::Key},
+    {"keyframe", Type::Keyframe, Kind::Key},
+    {"target", Type::Target, Kind::Key},
 };
+
+// The most animations a recorded set holds, keyframes an animation and bytes a name: so that a
+// record stays within a line's length.
+constexpr long long kMostAnimations = 1000;
+constexpr long long kMostKeyframes = 100000;
+
+bool isAnimationRecord(Type type) {
+    return type == Type::Animation || type == Type::Keyframe || type == Type::Target;
+}
+
+// A name as one field: printable ASCII but the space and the backslash as it is, every other
+// byte as \xNN.
+std::string nameField(const std::string& name) {
+    std::string field;
+    for (const char c : name) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte > 0x20 && byte < 0x7f && c != '\\') {
+            field += c;
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            field += escaped;
+        }
+    }
+    return field;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// A name field as nameField writes it, and only so.
+bool readName(const std::string& field, std::string& name) {
+    name.clear();
+    for (size_t i = 0; i < field.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(field[i]);
+        if (field[i] != '\\') {
+            if (byte <= 0x20 || byte >= 0x7f)
+                return false;
+            name += field[i];
+            continue;
+        }
+        if (i + 3 >= field.size() || field[i + 1] != 'x' || hexDigit(field[i + 2]) < 0 ||
+            hexDigit(field[i + 3]) < 0)
+            return false;
+        const int value = hexDigit(field[i + 2]) * 16 + hexDigit(field[i + 3]);
+        if (value > 0x20 && value < 0x7f && value != '\\')
+            return false;  // written as itself
+        name += char(value);
+        i += 3;
+    }
+    return !name.empty() && name.size() <= size_t(kLongestAnimationName);
+}
+
+// A decimal that reads whole as a finite double.
+bool readDecimal(const std::string& field, double& value) {
+    if (field.empty() || field.size() > 32)
+        return false;
+    for (const char c : field)
+        if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e'))
+            return false;
+    char* end = nullptr;
+    value = std::strtod(field.c_str(), &end);
+    return end == field.c_str() + field.size() && std::isfinite(value);
+}
 
 const char* wordOf(const RecordLine& line) {
     for (const Name& name : kNames) {
@@ -131,12 +208,17 @@ std::vector<Range> rangesOf(Kind kind) {
 // record is made of, and a first word that begins a record's name (or is one, when a space
 // follows it).
 bool couldBeginRecord(const std::string& start) {
-    for (char c : start) {
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '-'))
-            return false;
-    }
     const size_t space = start.find(' ');
     const std::string word = start.substr(0, space);
+    // The animation records hold names and decimals: any printable byte.
+    const bool animationRecord = space != std::string::npos &&
+                                 (word == "animation" || word == "keyframe" || word == "target");
+    for (char c : start) {
+        if (animationRecord
+                ? !(c >= 0x20 && c < 0x7f)
+                : !((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '-'))
+            return false;
+    }
     for (const Name& name : kNames) {
         const std::string candidate = name.word;
         if (space == std::string::npos ? candidate.compare(0, word.size(), word) == 0
@@ -251,7 +333,8 @@ private:
         if (name == nullptr)
             return fail(number,
                         "a record: step, draw, key, keyup, special, specialup, mouse, "
-                        "motion, passive, reshape, check, close or end");
+                        "motion, passive, reshape, check, close, end, animation, keyframe or "
+                        "target");
         RecordLine out;
         out.type = name->type;
         out.event.kind = name->kind;
@@ -260,6 +343,12 @@ private:
         if (out.type == Type::Input) {
             ranges = rangesOf(name->kind);
             wanted += ranges.size() + (InputEvent::carriesModifiers(name->kind) ? 1 : 0);
+        } else if (out.type == Type::Animation) {
+            wanted += 5;
+        } else if (out.type == Type::Keyframe) {
+            wanted += 2;
+        } else if (out.type == Type::Target) {
+            wanted += 5;
         } else if (out.type != Type::Draw && out.type != Type::Close) {
             wanted += 1;
         }
@@ -314,7 +403,17 @@ private:
             case Type::Draw:
             case Type::Close:
                 break;
+            case Type::Animation:
+            case Type::Keyframe:
+            case Type::Target:
+                if (!animationRecord(number, fields, out))
+                    return false;
+                break;
         }
+        // A set of animations is written whole, one record after the other: while one is
+        // incomplete, only its next record may come.
+        if (!isAnimationRecord(out.type) && !expected.empty())
+            return fail(number, expected);
         // The order the recorder writes and the replay follows: the check of every
         // kChecksumEveryFrames-th frame comes right before that frame's step, nothing between.
         const bool checked = !recording.lines.empty() && recording.lines.back().type == Type::Check;
@@ -326,14 +425,160 @@ private:
                         "the check of frame " + std::to_string(steps) + " right before its step");
         stepsSoFar += out.type == Type::Step;
         ended = out.type == Type::End;
+        if (isAnimationRecord(out.type)) {
+            takeAnimationRecord(out);
+            // The record that completes its set hands the set over.
+            if (expected.empty())
+                out.set = int(recording.sets.size()) - 1;
+        }
         recording.lines.push_back(out);
         recording.lineNumbers.push_back(number);
         return true;
     }
 
+    // Reads the fields of an animation, keyframe or target record into `out` and checks that it
+    // is the record that the set being read expects next.
+    bool animationRecord(int number, const std::vector<std::string>& fields, RecordLine& out) {
+        long long value = 0;
+        switch (out.type) {
+            case Type::Animation: {
+                if (!readInteger(fields[3], 1, kMostAnimations, value))
+                    return fail(number,
+                                "a count of animations 1.." + std::to_string(kMostAnimations));
+                out.count = int(value);
+                if (!readInteger(fields[2], 1, out.count, value))
+                    return fail(number, "an animation's place 1.." + std::to_string(out.count) +
+                                            " in its set");
+                out.index = int(value);
+                if (!(out.index == 1 && expected.empty()) &&
+                    !comesNext(number, "animation " + std::to_string(out.index) + " of " +
+                                           std::to_string(out.count)))
+                    return false;
+                if (!readInteger(fields[4], 0, 1, value))
+                    return fail(number, "a loop flag 0 or 1");
+                out.loop = value == 1;
+                if (!readInteger(fields[5], 1, kMostKeyframes, value))
+                    return fail(number,
+                                "a count of keyframes 1.." + std::to_string(kMostKeyframes));
+                out.children = int(value);
+                if (!readName(fields[6], out.name))
+                    return fail(number, "a name of 1.." + std::to_string(kLongestAnimationName) +
+                                            " bytes, each printable or \\xNN");
+                if (out.index == 1)
+                    setNames.clear();
+                for (const std::string& earlier : setNames)
+                    if (earlier == out.name)
+                        return fail(number, "a name that no other animation of the set has");
+                setNames.push_back(out.name);
+                setCount = out.count;
+                animationIndex = out.index;
+                keyframesLeft = out.children;
+                targetsLeft = 0;
+                break;
+            }
+            case Type::Keyframe: {
+                if (!comesNext(number, "a keyframe"))
+                    return false;
+                if (!floatFromText(fields[2], out.duration) || !std::isfinite(out.duration) ||
+                    !(out.duration > 0))
+                    return fail(number, "a positive duration in seconds");
+                if (!readInteger(fields[3], 0, JointCount, value))
+                    return fail(number, "a count of targets 0.." + std::to_string(JointCount));
+                out.children = int(value);
+                --keyframesLeft;
+                targetsLeft = out.children;
+                jointsTaken = 0;
+                break;
+            }
+            case Type::Target: {
+                if (!comesNext(number, "a target"))
+                    return false;
+                const JointIndex joint = jointNamed(fields[2].c_str());
+                if (joint == JointCount || (jointsTaken & (1 << joint)) != 0)
+                    return fail(number,
+                                "a joint's name (PelvisSpine ... RightElbow) that the "
+                                "keyframe has no target for yet");
+                jointsTaken |= 1 << joint;
+                out.target.joint = joint;
+                for (int axis = 0; axis < 3; ++axis) {
+                    double degrees = 0;
+                    if (!readDecimal(fields[3 + size_t(axis)], degrees) ||
+                        !std::isfinite(radiansFromDegrees(degrees)))
+                        return fail(number,
+                                    std::string("an angle in degrees about ") + "XYZ"[axis]);
+                    out.target.angles[axis] = radiansFromDegrees(degrees);
+                }
+                if (!floatFromText(fields[6], out.target.motorForce) ||
+                    !std::isfinite(out.target.motorForce) || out.target.motorForce < 0)
+                    return fail(number, "a motor force, 0 for the joint's own");
+                --targetsLeft;
+                break;
+            }
+            default:
+                break;
+        }
+        expected = nextExpected();
+        return true;
+    }
+
+    // Whether `what` is what the set being read needs next; refuses line `number` when not.
+    bool comesNext(int number, const std::string& what) {
+        if (expected == what)
+            return true;
+        return fail(number, expected.empty() ? std::string("animation 1 of a set") : expected);
+    }
+
+    // What the set being read needs next; empty when it is complete.
+    std::string nextExpected() const {
+        if (targetsLeft > 0)
+            return "a target";
+        if (keyframesLeft > 0)
+            return "a keyframe";
+        if (animationIndex > 0 && animationIndex < setCount)
+            return "animation " + std::to_string(animationIndex + 1) + " of " +
+                   std::to_string(setCount);
+        return {};
+    }
+
+    // Builds the records of the set as its lines come.
+    void takeAnimationRecord(RecordLine& line) {
+        switch (line.type) {
+            case Type::Animation: {
+                if (line.index == 1)
+                    recording.sets.emplace_back();
+                auto animation = std::make_shared<Animation>();
+                animation->loop = line.loop;
+                recording.animations.push_back(animation);
+                recording.sets.back().animations.push_back({line.name, animation.get()});
+                if (line.index == line.count)
+                    animationIndex = 0;
+                break;
+            }
+            case Type::Keyframe:
+                recording.animations.back()->keyframes.push_back(Keyframe(line.duration));
+                break;
+            case Type::Target: {
+                Animation& animation = *recording.animations.back();
+                animation.keyframes[animation.keyframes.size() - 1].targets.push_back(line.target);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
     const std::string& file;
     Recording& recording;
     std::string& error;
+    // The set of animations being read: what it needs next ("a target", "a keyframe",
+    // "animation 3 of 6"; empty when none is incomplete), and where it is.
+    std::string expected;
+    std::vector<std::string> setNames;
+    int setCount = 0;
+    int animationIndex = 0;
+    int keyframesLeft = 0;
+    int targetsLeft = 0;
+    int jointsTaken = 0;
     std::string pending;  // the line read so far, without its newline
     int number = 0;       // the lines taken
     long long stepsSoFar = 0;
@@ -371,8 +616,52 @@ std::string formatLine(const RecordLine& line) {
         case Type::Draw:
         case Type::Close:
             break;
+        case Type::Animation:
+            text += " " + std::to_string(line.index) + " " + std::to_string(line.count) + " " +
+                    (line.loop ? "1" : "0") + " " + std::to_string(line.children) + " " +
+                    nameField(line.name);
+            break;
+        case Type::Keyframe:
+            text += " " + floatText(line.duration) + " " + std::to_string(line.children);
+            break;
+        case Type::Target:
+            text += std::string(" ") + jointName(JointIndex(line.target.joint)) + " " +
+                    degreesText(line.target.angles[0]) + " " + degreesText(line.target.angles[1]) +
+                    " " + degreesText(line.target.angles[2]) + " " +
+                    floatText(line.target.motorForce > 0 ? line.target.motorForce : 0.f);
+            break;
     }
     return text + "\n";
+}
+
+std::vector<RecordLine> animationLines(const AnimationSet& set, long long frame) {
+    std::vector<RecordLine> lines;
+    RecordLine line;
+    line.frame = frame;
+    const int count = int(set.animations.size());
+    for (int a = 0; a < count; ++a) {
+        const Animation& animation = *set.animations[size_t(a)].animation;
+        line.type = Type::Animation;
+        line.index = a + 1;
+        line.count = count;
+        line.loop = animation.loop;
+        line.children = animation.keyframes.size();
+        line.name = set.animations[size_t(a)].name;
+        lines.push_back(line);
+        for (int k = 0; k < animation.keyframes.size(); ++k) {
+            const Keyframe& keyframe = animation.keyframes[k];
+            line.type = Type::Keyframe;
+            line.duration = keyframe.duration;
+            line.children = keyframe.targets.size();
+            lines.push_back(line);
+            line.type = Type::Target;
+            for (int t = 0; t < keyframe.targets.size(); ++t) {
+                line.target = keyframe.targets[t];
+                lines.push_back(line);
+            }
+        }
+    }
+    return lines;
 }
 
 bool parse(const std::string& text, const std::string& file, Recording& recording,

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "session/Recording.h"
 
 // The text of a recording: three header lines, then one line a record, fields apart by one space,
 // every line ending in a newline:
 //
-//   joint6dof-recording 1
+//   joint6dof-recording 2
 //   program joint6dof 1.0.0 build 8c1f...      the program and its build (BuildIdentity.h)
 //   physics bullet 324 float                   the physics library
 //   step FRAME MICROS                          a frame that steps: the clock's whole microseconds
@@ -19,6 +20,15 @@
 //   check FRAME CHECKSUM                       the world as frame FRAME begins, 16 hex digits
 //   close FRAME                                the window was closed
 //   end FRAME CHECKSUM                         the session ended, and the world as it ended
+//   animation FRAME INDEX COUNT LOOP KEYFRAMES NAME
+//   keyframe FRAME DURATION TARGETS
+//   target FRAME JOINT X Y Z FORCE             the animations that the keys start from here on
+//
+// A set of animations comes whole: its COUNT animation records, INDEX 1 to COUNT, each followed
+// by its KEYFRAMES keyframe records, each followed by its TARGETS target records; nothing else
+// comes between them. NAME is the animation's name with the space, the backslash and every byte
+// that is not printable ASCII as \xNN; X, Y and Z are degrees, DURATION seconds and FORCE (0
+// for the joint's own) as the shortest decimals that read back to the played floats.
 //
 // FRAME is the number of steps before the line; a check comes every kChecksumEveryFrames steps,
 // right before its step. MODIFIERS are the bits of input::kShift (1), kCtrl (2) and kAlt (4).
@@ -26,7 +36,14 @@
 // (a kill, a full disk) and is read as far as it goes.
 namespace recording_format {
 
-constexpr const char* kMagic = "joint6dof-recording 1";
+constexpr const char* kMagic = "joint6dof-recording 2";
+
+// The most bytes of an animation's name that a recording holds (animation files keep to it).
+constexpr int kLongestAnimationName = 32;
+
+// The records of a set of animations, at frame `frame`: per animation its `animation` record,
+// then per keyframe its `keyframe` record followed by one `target` record a target.
+std::vector<RecordLine> animationLines(const AnimationSet& set, long long frame);
 
 // The header of a recording made by this program.
 std::string header();

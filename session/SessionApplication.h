@@ -1,6 +1,7 @@
 #pragma once
 
 class btDynamicsWorld;
+struct AnimationSet;
 class FrameClock;
 struct InputEvent;
 
@@ -40,4 +41,12 @@ public:
     // The session's time source, for the steps that the application takes inside its own
     // handlers (a single step key): they read it, as the loop's frames do.
     virtual void useTimeSource(FrameClock& source) = 0;
+
+    // The animations that the application's keys start, which the recorder writes whenever they
+    // change: null for the application's own, built-in ones; otherwise a set that lives until the
+    // program ends (a new one each time the application reads its animation file again).
+    virtual const AnimationSet* animationsInUse() const { return nullptr; }
+    // A recorded set, which the replay hands over where the recording has it; it lives as long as
+    // the replay.
+    virtual void useAnimations(const AnimationSet*) {}
 };

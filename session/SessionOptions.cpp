@@ -8,10 +8,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool takesGlutValue(const char* argument) {
-    return std::strcmp(argument, "-display") == 0 || std::strcmp(argument, "-geometry") == 0;
-}
-
 // Where a write to `name` lands: its symbolic links followed (a dangling one too, since the write
 // makes its target), then its folder resolved.
 fs::path placeOf(const std::string& name) {
@@ -29,6 +25,25 @@ fs::path placeOf(const std::string& name) {
 
 }  // namespace
 
+bool takesGlutValue(const char* argument) {
+    return std::strcmp(argument, "-display") == 0 || std::strcmp(argument, "-geometry") == 0;
+}
+
+bool takeFileArgument(int argc, char** argv, int& i, std::string& file, std::string& error) {
+    const char* option = argv[i];
+    if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        error = std::string(option) + " needs a FILE";
+        return false;
+    }
+    if (std::strncmp(argv[i + 1], "--", 2) == 0) {
+        error = std::string(option) + " needs a FILE, not the option \"" + argv[i + 1] +
+                "\"; name a file that starts with \"--\" as ./" + argv[i + 1];
+        return false;
+    }
+    file = argv[++i];
+    return true;
+}
+
 bool nameTheSameFile(const std::string& first, const std::string& second) {
     std::error_code error;
     return fs::equivalent(first, second, error) || placeOf(first) == placeOf(second);
@@ -41,16 +56,9 @@ bool takeSessionOptions(int& argc, char** argv, SessionOptions& options, std::st
         const bool record = std::strcmp(argument, "--record") == 0;
         const bool replay = std::strcmp(argument, "--replay") == 0;
         if (record || replay) {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
-                error = std::string(argument) + " needs a FILE";
+            if (!takeFileArgument(argc, argv, i, record ? options.recordPath : options.replayPath,
+                                  error))
                 return false;
-            }
-            if (std::strncmp(argv[i + 1], "--", 2) == 0) {
-                error = std::string(argument) + " needs a FILE, not the option \"" + argv[i + 1] +
-                        "\"; name a file that starts with \"--\" as ./" + argv[i + 1];
-                return false;
-            }
-            (record ? options.recordPath : options.replayPath) = argv[++i];
         } else if (std::strcmp(argument, "--no-window") == 0) {
             options.noWindow = true;
         } else if (std::strcmp(argument, "--check") == 0) {

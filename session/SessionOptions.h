@@ -28,6 +28,13 @@ struct SessionOptions {
 // it while the recorder writes on), or --record and --replay naming the same file.
 bool takeSessionOptions(int& argc, char** argv, SessionOptions& options, std::string& error);
 
+// For an option argv[i] that takes a FILE: the FILE into `file`, with `i` moved onto it; false,
+// with the reason in `error`, when there is none or it starts with "--" (an option typed in its
+// place, most likely; ./--name names such a file).
+bool takeFileArgument(int argc, char** argv, int& i, std::string& file, std::string& error);
+// GLUT's options that take the next argument as their value, whatever it reads like.
+bool takesGlutValue(const char* argument);
+
 // Whether the two paths name one file: the same file when both exist (a hard link too), or else
 // the same place once their folders and symbolic links are resolved (a file yet to be made, or
 // a link that points at one).

@@ -28,6 +28,7 @@ bool SessionRecorder::open() {
         return false;
     }
     write(recording_format::header());
+    writeAnimations();
     return recording();
 }
 
@@ -81,9 +82,20 @@ void SessionRecorder::finish() {
     file = nullptr;
 }
 
-void SessionRecorder::write(const RecordLine& line) {
-    if (file != nullptr)
+void SessionRecorder::writeAnimations() {
+    const AnimationSet* now = application.animationsInUse();
+    if (now == animationsWritten || now == nullptr)
+        return;
+    animationsWritten = now;
+    for (const RecordLine& line : recording_format::animationLines(*now, steps))
         write(recording_format::formatLine(line));
+}
+
+void SessionRecorder::write(const RecordLine& line) {
+    if (file == nullptr)
+        return;
+    writeAnimations();
+    write(recording_format::formatLine(line));
 }
 
 void SessionRecorder::write(const std::string& text) {

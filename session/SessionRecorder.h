@@ -12,9 +12,11 @@ class SessionApplication;
 // Writes a session to a recording (RecordingFormat.h) as it happens: every input event before
 // its handler runs, every frame with the clock's microseconds (it is the session's time source,
 // and reads the live clock), a checksum of the world every kChecksumEveryFrames frames, and
-// the end. Each line goes to the file at once, so a crash or a kill leaves every whole line before
-// it. A write that fails is said once on standard error; the recording stops there and the
-// program goes on.
+// the end; and the application's animations (when they are not its built-in ones) after the
+// header and again before the first record after each change, so that a replay plays the
+// records the session played. Each line goes to the file at once, so a crash or a kill leaves every
+// whole line before it. A write that fails is said once on standard error; the recording stops
+// there and the program goes on.
 class SessionRecorder : public FrameClock {
 public:
     SessionRecorder(SessionApplication& application, FrameClock& liveClock, std::string path);
@@ -41,10 +43,13 @@ private:
     void write(const RecordLine& line);
     void write(const std::string& text);
     RecordLine lineOf(RecordLine::Type type) const;
+    // Writes the application's animations when they are not the ones written last.
+    void writeAnimations();
 
     SessionApplication& application;
     FrameClock& liveClock;
     std::string path;
     std::FILE* file = nullptr;
     long long steps = 0;
+    const AnimationSet* animationsWritten = nullptr;
 };

@@ -43,6 +43,14 @@ SessionReplay::Frame SessionReplay::playToFrame() {
             case Type::Close:
                 ++position;
                 break;
+            case Type::Animation:
+            case Type::Keyframe:
+            case Type::Target:
+                // The record that completes a set hands it to the application.
+                if (line.set >= 0)
+                    application.useAnimations(&recording.sets[size_t(line.set)]);
+                ++position;
+                break;
             case Type::Check:
                 if (position + 1 == recording.lines.size()) {
                     // The recording was cut off right after this check: the world as its frame

@@ -15,7 +15,9 @@ class SessionPlatform;
 // takes where the recording has none (or leaves out one it has), is said once on standard error and
 // marks the replay failed. A recording cut off (no end record) is played as far as it goes: a check
 // it ends with is compared without taking its frame, and a step asked for past its end is none.
-// Neither the 'q' that ended the recorded session nor the window's close is played. In a window,
+// Neither the 'q' that ended the recorded session nor the window's close is played. The recorded
+// sets of animations go to the application where the recording has them, so a replay needs no
+// animation file. In a window,
 // a recorded size change resizes the window too.
 class SessionReplay : public FrameClock {
 public:

@@ -14,7 +14,8 @@
 //                               (and what the waiting limbs touch) and that end with a joint more
 //                               than 20 or 45 degrees outside its range; then each such run
 //
-// No argument prints the first three. Run: ./build/tools/figure_behaviour [MODE]
+// No argument prints the first three. Run: ./build/tools/figure_behaviour [--animations FILE]
+// [MODE] With --animations, the animations of FILE named as the built-in six play in their place.
 
 #include <btBulletDynamicsCommon.h>
 #include <sys/wait.h>
@@ -31,6 +32,7 @@
 
 #include "animation/Animation.h"
 #include "ragdoll/RagDoll.h"
+#include "tests/support/AnimationSlots.h"
 #include "tests/support/BehaviourTable.h"
 #include "tests/support/FigureStates.h"
 #include "tests/support/RangeExcess.h"
@@ -478,6 +480,17 @@ void sweep(int workers) {
 
 int main(int argc, char** argv) {
     muteStandardOutput();
+    // --animations FILE, first: the tables of FILE's animations of the built-in names.
+    if (argc > 2 && std::strcmp(argv[1], "--animations") == 0) {
+        std::string error;
+        if (!fillSlotsFromFile(argv[2], error)) {
+            std::fprintf(stderr, "figure_behaviour: %s\n", error.c_str());
+            return 1;
+        }
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
     const std::string mode = argc > 1 ? argv[1] : "all";
     if (mode == "defaults" || mode == "all") {
         std::fprintf(out,

@@ -285,11 +285,11 @@ TEST(Replay, HostileRecordingsAreRefusedBeforeAnyWindowWithTheirLocatedMessage) 
         ":" + std::to_string(lines + 1) + ": expected nothing after the end record\n";
     const std::string records =
         "a record: step, draw, key, keyup, special, specialup, mouse, motion, passive, reshape, "
-        "check, close or end";
+        "check, close, end, animation, keyframe or target";
 
     const HostileRecording cases[] = {
         {"not a recording", "hello\n",
-         ":1: expected the first line \"joint6dof-recording 1\" (this is not a joint6dof "
+         ":1: expected the first line \"joint6dof-recording 2\" (this is not a joint6dof "
          "recording)\n"},
         {"another build", withLine(good, 2, otherBuild + "\n"),
          ":2: expected a recording of this build \"" + build + "\", found \"" + otherBuild +
@@ -302,7 +302,7 @@ TEST(Replay, HostileRecordingsAreRefusedBeforeAnyWindowWithTheirLocatedMessage) 
          ":3: expected a recording made with \"" + physics +
              "\", found \"physics \\x1b]0;owned\\x07\\x1b[2J\\xff\"\n"},
         {"control bytes in the file's name", "hello\n",
-         ":1: expected the first line \"joint6dof-recording 1\" (this is not a joint6dof "
+         ":1: expected the first line \"joint6dof-recording 2\" (this is not a joint6dof "
          "recording)\n",
          "bad\x1b[2J\x1b]0;owned\x07.txt"},
         {"a malformed record", withLine(good, 4, "step 0 fast\n"),
@@ -329,7 +329,7 @@ TEST(Replay, HostileRecordingsAreRefusedBeforeAnyWindowWithTheirLocatedMessage) 
                 "ELF\x02\x01\x01",
          afterEnd},
         {"a stream of zeros", "",
-         ":1: expected the first line \"joint6dof-recording 1\" (this is not a joint6dof "
+         ":1: expected the first line \"joint6dof-recording 2\" (this is not a joint6dof "
          "recording)\n",
          "/dev/zero"},
         {"a 2 GB file of zeros after its header", good.substr(0, good.find("\ncheck ") + 1),

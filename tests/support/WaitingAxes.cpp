@@ -90,15 +90,7 @@ const char* nameOf(Touch touch) {
     return "";
 }
 
-const char* const kJointNames[JointCount] = {
-    "PelvisSpine", "SpineHead",    "LeftHip",   "LeftKnee",      "RightHip",
-    "RightKnee",   "LeftShoulder", "LeftElbow", "RightShoulder", "RightElbow"};
-
 }  // namespace
-
-const char* jointName(JointIndex joint) {
-    return kJointNames[joint];
-}
 
 std::vector<WaitingAxis> waitingAxes(const SceneUnderTest& scene, const RagDoll& figure) {
     std::vector<WaitingAxis> axes;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ragdoll/RagDoll.h"
+#include "rig/JointNames.h"
 #include "tests/support/SceneFixture.h"
 
 // What a limb can rest on or be held by.
@@ -25,9 +26,6 @@ std::vector<WaitingAxis> waitingAxes(const SceneUnderTest& scene, const RagDoll&
 // Whether a waiting limb rests on the stairs, the bench, another figure or a shot box.
 // (The ground and the figure's own other bodies do not count.)
 bool heldBySomething(const std::vector<WaitingAxis>& axes);
-
-// The joint's name as the rig's tables write it ("RightHip").
-const char* jointName(JointIndex joint);
 
 // "RightHip X 12.3 deg (ground, bench)"; the axes separated by "; ".
 std::string describe(const std::vector<WaitingAxis>& axes);

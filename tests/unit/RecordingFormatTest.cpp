@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "animation/Animation.h"
+#include "animation/AnimationSet.h"
 #include "session/RecordingFormat.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -91,14 +94,14 @@ TEST(RecordingFormat, AnotherProgramBuildOrPhysicsLibraryIsRefusedAtItsHeaderLin
     const size_t line2 = header.find('\n') + 1;
     const size_t line3 = header.find('\n', line2) + 1;
     EXPECT_EQ(refusal(""),
-              "s.txt:1: expected the first line \"joint6dof-recording 1\" (the file "
+              "s.txt:1: expected the first line \"joint6dof-recording 2\" (the file "
               "is empty)");
-    EXPECT_EQ(refusal("joint6dof-recording 2\n" + header.substr(line2)),
-              "s.txt:1: expected the first line \"joint6dof-recording 1\" (this is not a "
+    EXPECT_EQ(refusal("joint6dof-recording 1\n" + header.substr(line2)),
+              "s.txt:1: expected the first line \"joint6dof-recording 2\" (this is not a "
               "joint6dof recording)");
     EXPECT_EQ(refusal("\x7f"
                       "ELF\x02\x01\n"),
-              "s.txt:1: expected the first line \"joint6dof-recording 1\" (this is not a "
+              "s.txt:1: expected the first line \"joint6dof-recording 2\" (this is not a "
               "joint6dof recording)");
     const std::string otherBuild =
         header.substr(0, line2) + "program joint6dof 1.0.0 build 00\n" + header.substr(line3);
@@ -128,7 +131,7 @@ TEST(RecordingFormat, AnotherProgramBuildOrPhysicsLibraryIsRefusedAtItsHeaderLin
     EXPECT_EQ(error.rfind("a\\x1b[2J.txt:1: expected", 0), 0u) << error;
     // A first line longer than any header line is refused as one that is not a recording.
     EXPECT_EQ(refusal(std::string(100000, '\0')),
-              "s.txt:1: expected the first line \"joint6dof-recording 1\" (this is not a "
+              "s.txt:1: expected the first line \"joint6dof-recording 2\" (this is not a "
               "joint6dof recording)");
     EXPECT_EQ(refusal(header.substr(0, line2) + std::string(300, 'x'))
                   .rfind("s.txt:2: expected a recording of this build", 0),
@@ -147,10 +150,10 @@ TEST(RecordingFormat, MalformedLinesAreRefusedWithTheirLineAndWhatWasExpected) {
     const Case cases[] = {
         {"hop 0\n",
          "4: expected a record: step, draw, key, keyup, special, specialup, mouse, "
-         "motion, passive, reshape, check, close or end"},
+         "motion, passive, reshape, check, close, end, animation, keyframe or target"},
         {"\n",
          "4: expected a record: step, draw, key, keyup, special, specialup, mouse, motion, "
-         "passive, reshape, check, close or end"},
+         "passive, reshape, check, close, end, animation, keyframe or target"},
         {"step 0\n", "4: expected 2 fields after \"step\", one space apart"},
         {"step 0  16666\n", "4: expected 2 fields after \"step\", one space apart"},
         {"step 0 16666 \n", "4: expected 2 fields after \"step\", one space apart"},
@@ -206,10 +209,10 @@ TEST(RecordingFormat, MalformedLinesAreRefusedWithTheirLineAndWhatWasExpected) {
         // A last line cut off that no record begins with.
         {kCheck0 + std::string("step 0 1\n\0\0\0", 12),
          "6: expected a record: step, draw, key, keyup, special, specialup, mouse, motion, "
-         "passive, reshape, check, close or end"},
+         "passive, reshape, check, close, end, animation, keyframe or target"},
         {kCheck0 + "step 0 1\nhop",
          "6: expected a record: step, draw, key, keyup, special, specialup, mouse, motion, "
-         "passive, reshape, check, close or end"},
+         "passive, reshape, check, close, end, animation, keyframe or target"},
         {kCheck0 + "step 0 1\ndraw 1\x1b",
          "6: expected the frame 1 (the steps recorded before this line)"},
         {"draw 0 1\n", "4: expected 1 fields after \"draw\", one space apart"},
@@ -298,7 +301,7 @@ TEST(RecordingFormat, StreamsAndHugeFilesAreRefusedAtTheirFirstLine) {
     std::string error;
     EXPECT_FALSE(recording_format::load("/dev/zero", read, error));
     EXPECT_EQ(error,
-              "/dev/zero:1: expected the first line \"joint6dof-recording 1\" (this is not a "
+              "/dev/zero:1: expected the first line \"joint6dof-recording 2\" (this is not a "
               "joint6dof recording)");
     EXPECT_FALSE(recording_format::load("/dev/urandom", read, error));
     EXPECT_EQ(error.rfind("/dev/urandom:1: expected the first line", 0), 0u) << error;
@@ -317,3 +320,131 @@ TEST(RecordingFormat, StreamsAndHugeFilesAreRefusedAtTheirFirstLine) {
 }
 
 }  // namespace
+
+// The animation records: a set written as the recorder writes it reads back float for float, and
+// each rule of the order and the fields is checked.
+namespace animation_records {
+
+std::string setText(const AnimationSet& set, long long frame) {
+    std::string text;
+    for (const RecordLine& line : recording_format::animationLines(set, frame))
+        text += recording_format::formatLine(line);
+    return text;
+}
+
+bool sameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(RecordingFormat, ASetOfAnimationsReadsBackFloatForFloatAndIsHandedOverByItsLastRecord) {
+    AnimationSet builtin = builtinAnimationSet();
+    // A name that has to be escaped, so that it stays one field.
+    builtin.animations[0].name = "Sit down\\\x1b";
+    const std::string text = setText(builtin, 0);
+    EXPECT_EQ(text.substr(0, text.find('\n')), "animation 0 1 6 0 1 Sit\\x20down\\x5c\\x1b");
+    EXPECT_NE(text.find("\ntarget 0 RightShoulder 0 -90 -180 5000000\n"), std::string::npos);
+    Recording read;
+    std::string error;
+    ASSERT_TRUE(recording_format::parse(withHeader(text + text + kCheck0 + "step 0 16666\n"),
+                                        "s.txt", read, error))
+        << error;
+    ASSERT_EQ(read.sets.size(), 2u);
+    for (const AnimationSet& set : read.sets) {
+        ASSERT_EQ(set.animations.size(), builtin.animations.size());
+        for (size_t a = 0; a < set.animations.size(); ++a) {
+            const Animation& want = *builtin.animations[a].animation;
+            const Animation& got = *set.animations[a].animation;
+            EXPECT_EQ(set.animations[a].name, builtin.animations[a].name);
+            EXPECT_EQ(got.loop, want.loop);
+            ASSERT_EQ(got.keyframes.size(), want.keyframes.size());
+            for (int k = 0; k < want.keyframes.size(); ++k) {
+                EXPECT_TRUE(sameBits(got.keyframes[k].duration, want.keyframes[k].duration));
+                ASSERT_EQ(got.keyframes[k].targets.size(), want.keyframes[k].targets.size());
+                for (int t = 0; t < want.keyframes[k].targets.size(); ++t) {
+                    const JointTarget& g = got.keyframes[k].targets[t];
+                    const JointTarget& w = want.keyframes[k].targets[t];
+                    EXPECT_EQ(g.joint, w.joint);
+                    for (int axis = 0; axis < 3; ++axis)
+                        EXPECT_TRUE(sameBits(g.angles[axis], w.angles[axis]));
+                    EXPECT_TRUE(sameBits(g.motorForce, w.motorForce));
+                }
+            }
+        }
+    }
+    // Only the record that completes a set hands it over, so a set cut off is never played.
+    int handing = 0;
+    for (size_t i = 0; i < read.lines.size(); ++i)
+        if (read.lines[i].set >= 0) {
+            ++handing;
+            EXPECT_EQ(read.lines[i].type, Type::Target);
+            EXPECT_NE(read.lines[i + 1].type, Type::Target);
+        }
+    EXPECT_EQ(handing, 2);
+    ASSERT_TRUE(
+        recording_format::parse(withHeader(text.substr(0, text.size() - 10)), "s.txt", read, error))
+        << error;
+    for (const RecordLine& line : read.lines)
+        EXPECT_EQ(line.set, -1);
+}
+
+TEST(RecordingFormat, AnimationRecordsOutOfTheirOrderOrWithBadFieldsAreRefused) {
+    const std::string one = "animation 0 1 1 0 1 A\nkeyframe 0 0.5 1\n";
+    const std::string target = "target 0 RightHip -40 0 0 500000\n";
+    struct Case {
+        std::string records;
+        std::string expected;  // after "s.txt:"
+    };
+    const Case cases[] = {
+        {"keyframe 0 0.5 1\n", "4: expected animation 1 of a set"},
+        {"target 0 RightHip 0 0 0 0\n", "4: expected animation 1 of a set"},
+        {"animation 0 2 2 0 1 A\n", "4: expected animation 1 of a set"},
+        {"animation 0 1 1 0 1 A\ndraw 0\n", "5: expected a keyframe"},
+        {one + "draw 0\n", "6: expected a target"},
+        {one + kCheck0, "6: expected a target"},
+        {one + target + "keyframe 0 0.5 0\n", "7: expected animation 1 of a set"},
+        {"animation 0 1 2 0 1 A\nkeyframe 0 0.5 0\ndraw 0\n", "6: expected animation 2 of 2"},
+        {"animation 0 1 2 0 1 A\nkeyframe 0 0.5 0\nanimation 0 1 2 0 1 B\n",
+         "6: expected animation 2 of 2"},
+        {"animation 0 1 2 0 1 A\nkeyframe 0 0.5 0\nanimation 0 2 2 0 1 A\n",
+         "6: expected a name that no other animation of the set has"},
+        {"animation 0 1 1 2 1 A\n", "4: expected a loop flag 0 or 1"},
+        {"animation 0 1 1 0 0 A\n", "4: expected a count of keyframes 1..100000"},
+        {"animation 0 1 0 0 1 A\n", "4: expected a count of animations 1..1000"},
+        {"animation 0 1 1 0 1 \\x41\n",
+         "4: expected a name of 1..32 bytes, each printable or \\xNN"},
+        {"animation 0 1 1 0 1 \\x1\n",
+         "4: expected a name of 1..32 bytes, each printable or \\xNN"},
+        {"animation 0 1 1 0 1 " + std::string(33, 'n') + "\n",
+         "4: expected a name of 1..32 bytes, each printable or \\xNN"},
+        {"animation 0 1 1 0 1 A B\n", "4: expected 6 fields after \"animation\", one space apart"},
+        {"animation 0 1 1 0 1 A\nkeyframe 0 0 1\n", "5: expected a positive duration in seconds"},
+        {"animation 0 1 1 0 1 A\nkeyframe 0 nan 1\n", "5: expected a positive duration in seconds"},
+        {"animation 0 1 1 0 1 A\nkeyframe 0 0.5 11\n", "5: expected a count of targets 0..10"},
+        {one + "target 0 Hip 0 0 0 0\n",
+         "6: expected a joint's name (PelvisSpine ... RightElbow) that the keyframe has no target "
+         "for yet"},
+        {"animation 0 1 1 0 1 A\nkeyframe 0 0.5 2\n" + target + target,
+         "7: expected a joint's name (PelvisSpine ... RightElbow) that the keyframe has no target "
+         "for yet"},
+        {one + "target 0 RightHip 0 1e999 0 0\n", "6: expected an angle in degrees about Y"},
+        {one + "target 0 RightHip 0 0 0x1 0\n", "6: expected an angle in degrees about Z"},
+        {one + "target 0 RightHip 0 0 0 -1\n", "6: expected a motor force, 0 for the joint's own"},
+        {one + "target 1 RightHip 0 0 0 0\n",
+         "6: expected the frame 0 (the steps recorded before this line)"},
+        {one + target + "end 0 0123456789abcdef\n" + one,
+         "8: expected nothing after the end record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.records);
+        EXPECT_EQ(refusal(withHeader(c.records)), "s.txt:" + c.expected);
+    }
+    // A last line cut off inside a record with names and decimals is left out.
+    Recording read;
+    std::string error;
+    EXPECT_TRUE(
+        recording_format::parse(withHeader(one + "target 0 RightHip -4"), "s.txt", read, error))
+        << error;
+    EXPECT_EQ(read.cutOffLine, 6);
+}
+
+}  // namespace animation_records

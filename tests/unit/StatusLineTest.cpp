@@ -163,6 +163,23 @@ TEST(StatusLineText, TheDumpsOutcomeIsTheThirdLineForThreeSeconds) {
     }
 }
 
+TEST(StatusLineText, TheAnimationFilesNoticeIsTheLastLineForFiveSeconds) {
+    const struct {
+        double since, now;
+        bool shown;
+    } cases[] = {{1e6, 1e6, true}, {1e6, 5.99e6, true}, {1e6, 6e6, false}, {-1, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now);
+        HudSnapshot snapshot = runningAlone();
+        snapshot.notice = "animations.toml read again";
+        snapshot.noticeSince = c.since;
+        std::vector<std::string> expected{kRunningLine, "figure 1 of 1: idle"};
+        if (c.shown)
+            expected.push_back(snapshot.notice);
+        EXPECT_EQ(statusLines(snapshot, c.now), expected);
+    }
+}
+
 std::string figureLine(RagdollStage& stage) {
     return statusLines(snapshotOf(stage), stage.overlays.nowMicros()).at(1);
 }
