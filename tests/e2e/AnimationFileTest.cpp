@@ -129,7 +129,7 @@ size_t count(const std::string& text, const std::string& part) {
     return found;
 }
 
-TEST(AnimationFile, ASessionWithAReloadReplaysToTheSameDumpsWithAndWithoutAWindowAndNoFile) {
+TEST(AnimationFile, ASessionWithTwoReloadsReplaysToTheSameDumpsWithAndWithoutAWindowAndNoFile) {
     TemporaryFolder folder;
     const std::string file = folder.path() + "/animations.toml";
     const std::string recording = folder.path() + "/session.txt";
@@ -152,6 +152,15 @@ TEST(AnimationFile, ASessionWithAReloadReplaysToTheSameDumpsWithAndWithoutAWindo
         stage.program.key("F2");
         stage.program.key("F5");
         ASSERT_TRUE(hipOpenedTo(-70)(stage.dumpUntil(hipOpenedTo(-70), 60)));
+        // A second reload, while the figure walks.
+        editFile(file, "name = \"Walk\"", "{ joint = \"RightHip\", angles = [-70,",
+                 "{ joint = \"RightHip\", angles = [-25,");
+        ASSERT_TRUE(waitFor(stage.program, [&] {
+            return count(stage.program.stderrText(), "read again") == 2;
+        })) << stage.program.stderrText();
+        stage.program.key("F2");
+        stage.program.key("F5");
+        ASSERT_TRUE(hipOpenedTo(-25)(stage.dumpUntil(hipOpenedTo(-25), 60)));
         stage.dump();
         live = readFile(stage.program.dumpPath());
         stage.program.key("q");
@@ -159,14 +168,15 @@ TEST(AnimationFile, ASessionWithAReloadReplaysToTheSameDumpsWithAndWithoutAWindo
     }
     const std::string text = readFile(recording);
     EXPECT_EQ(text.rfind("joint6dof-recording 2\n", 0), 0u);
-    // The set read at the start and the one read again, each of the six animations.
-    EXPECT_EQ(count(text, "\nanimation "), 12u) << text.substr(0, 2000);
-    // Walk's first target, as read at the start and read again.
+    // The set read at the start and the two read again, each of the six animations.
+    EXPECT_EQ(count(text, "\nanimation "), 18u) << text.substr(0, 2000);
+    // Walk's first target, as read at the start and at each reload.
     EXPECT_EQ(count(text, "\ntarget 0 RightHip -40 0 0 500000\n"), 1u);
     EXPECT_EQ(count(text, " RightHip -70 0 0 500000\n"), 1u);
+    EXPECT_EQ(count(text, " RightHip -25 0 0 500000\n"), 1u);
 
     // The replays read no animation file: the one left behind holds other angles.
-    editFile(file, "name = \"Walk\"", "{ joint = \"RightHip\", angles = [-70,",
+    editFile(file, "name = \"Walk\"", "{ joint = \"RightHip\", angles = [-25,",
              "{ joint = \"RightHip\", angles = [-10,");
     EXPECT_TRUE(replayedDump(recording, false) == live)
         << "the replay without a window dumps another world";
