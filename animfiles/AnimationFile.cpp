@@ -426,13 +426,24 @@ bool readFileBytes(const std::string& path, std::string& text, std::string& erro
         error = printableText(path) + ": cannot read it: " + std::strerror(errno);
         return false;
     }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
+    // Up to one byte past the largest file taken, so that a stream or a huge file is refused
+    // after a bounded read.
+    text.clear();
+    char chunk[65536];
+    while (text.size() <= size_t(kLargestAnimationFile) &&
+           file.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, size_t(file.gcount()));
     if (file.bad()) {
         error = printableText(path) + ": cannot read it: " + std::strerror(errno);
         return false;
     }
-    text = bytes.str();
+    if (text.size() > size_t(kLargestAnimationFile)) {
+        text.clear();
+        error = printableText(path) + ": larger than " +
+                std::to_string(kLargestAnimationFile >> 20) +
+                " MiB, which no animation file needs: not read";
+        return false;
+    }
     return true;
 }
 

@@ -36,7 +36,12 @@ struct AnimationFileReading {
 // give it).
 AnimationFileReading readAnimationText(const std::string& text, const std::string& fileName);
 
-// Reads the file at `path`: one that cannot be read is one error, "FILE: cannot read it: ...".
+// The largest animation file read; the six built-in animations take about 9 KiB.
+constexpr long long kLargestAnimationFile = 1ll << 24;
+
+// Reads the file at `path`: one that cannot be read, or one larger than kLargestAnimationFile (a
+// stream such as /dev/zero too), is one error, "FILE: cannot read it: ..." or "FILE: larger than
+// 16 MiB, ...".
 AnimationFileReading readAnimationFile(const std::string& path);
 
 // The file's bytes into `text`; false with the reason in `error`.

@@ -4,6 +4,7 @@
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -260,6 +261,26 @@ TEST(AnimationFileErrors, AFileThatCannotBeReadIsSaidWithItsName) {
     const AnimationFileReading reading = readAnimationFile("/nonexistent/a.toml");
     EXPECT_EQ(reading.errors, std::vector<std::string>{"/nonexistent/a.toml: cannot read it: No "
                                                        "such file or directory"});
+}
+
+TEST(AnimationFileErrors, AFileLargerThanAnyAnimationFileIsRefusedAfterABoundedRead) {
+    TemporaryFolder folder;
+    const std::string huge = folder.path() + "/huge.toml";
+    std::ofstream(huge) << "# nothing but a comment\n";
+    ASSERT_EQ(::truncate(huge.c_str(), 1ll << 31), 0);  // sparse: 2 GiB of zeros after the comment
+    for (const std::string& file : {huge, std::string("/dev/zero")}) {
+        const AnimationFileReading reading = readAnimationFile(file);
+        EXPECT_EQ(reading.errors,
+                  std::vector<std::string>{
+                      file + ": larger than 16 MiB, which no animation file needs: not read"});
+    }
+    // The largest file taken is read whole.
+    const std::string largest = folder.path() + "/largest.toml";
+    std::ofstream(largest) << "# a comment\n";
+    ASSERT_EQ(::truncate(largest.c_str(), kLargestAnimationFile), 0);
+    const AnimationFileReading reading = readAnimationFile(largest);
+    ASSERT_EQ(reading.errors.size(), 1u);
+    EXPECT_EQ(reading.errors[0].find("larger than"), std::string::npos) << reading.errors[0];
 }
 
 struct OptionsCase {
