@@ -1,7 +1,6 @@
 // The target pose drawn over the scene in a real window: its lines where the wire projects, hidden
 // by the scene in front of them, and nothing at all while the stage's field is off.
 
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,16 +26,10 @@ int countLinePixels(const Picture& frame) {
     return count;
 }
 
-// Where a world point shows in the last frame (the frame leaves the camera's matrices current),
-// in pixels from the top-left corner.
+// Where a world point shows in the last frame, in pixels from the top-left corner.
 btVector3 project(const btVector3& p) {
-    GLdouble model[16], projection[16], x, y, z;
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    gluProject(p.x(), p.y(), p.z(), model, projection, viewport, &x, &y, &z);
-    return btVector3(btScalar(x), btScalar(gl_window::kHeight - y), 0);
+    const btVector3 window = gl_window::projected(p);
+    return btVector3(window.x(), gl_window::kHeight - window.y(), 0);
 }
 
 // The distance in pixels from (x, y) to the nearest projected segment of the wire.
