@@ -107,6 +107,15 @@ btScalar motorForceSetting(float force) {
     return btScalar(double(force) * double(kStepsPerSecond));
 }
 
+btScalar targetAngle(const JointTarget& target, const JointRange& range, int axis) {
+    const btScalar angle = target.angles[axis];
+    if (angle < range.lower[axis])
+        return range.lower[axis];
+    if (angle > range.upper[axis])
+        return range.upper[axis];
+    return angle;
+}
+
 bool applyKeyframe(const Keyframe& keyframe, JointRange* const jointRanges[JointCount],
                    float timeScale) {
     const double span = std::fabs(double(keyframe.duration) * double(timeScale));
@@ -124,11 +133,7 @@ bool applyKeyframe(const Keyframe& keyframe, JointRange* const jointRanges[Joint
                 motor.m_enableMotor = false;
                 continue;
             }
-            btScalar angle = target.angles[axis];
-            if (angle < lo)
-                angle = lo;
-            else if (angle > hi)
-                angle = hi;
+            const btScalar angle = targetAngle(target, range, axis);
             motor.m_maxMotorForce = target.motorForce > 0 ? motorForceSetting(target.motorForce)
                                                           : range.maxMotorForce[axis];
             const double delta = double(angle) - double(motor.m_currentPosition);

@@ -11,6 +11,10 @@ constexpr float angleTolerance = 0.08726646f;
 // The value written into a rotational motor's m_maxMotorForce for an animation force.
 btScalar motorForceSetting(float force);
 
+// The angle that `target` drives `axis` of its joint to: the target's angle clamped into the
+// joint's recorded range (for an axis that is not free, whose lower limit is not above its upper).
+btScalar targetAngle(const JointTarget& target, const JointRange& range, int axis);
+
 // Sets the joints' limits and motors for one keyframe. True when every target was reached
 // already, so that nothing was set moving.
 bool applyKeyframe(const Keyframe& keyframe, JointRange* const jointRanges[JointCount],

@@ -240,6 +240,7 @@ void DemoApplication::renderFrame() {
 
     if (dynamicsWorld != nullptr) {
         drawScene(frameScene());
+        drawOverScene();
 
         int x = kProfileLeft;
         int y = kProfileTop;

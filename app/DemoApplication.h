@@ -63,6 +63,9 @@ public:
     virtual const AnimationSet* animationsInUse() const { return nullptr; }
     // The set that a replay's recording holds, from now on.
     virtual void useAnimations(const AnimationSet*) {}
+    // What a frame draws over the scene, before its text, with the camera's matrices current:
+    // nothing here.
+    virtual void drawOverScene() {}
 
     // The idle work: steps a measured frame and draws, or only draws while paused.
     void runIdleFrame();

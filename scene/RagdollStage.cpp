@@ -15,6 +15,7 @@
 #include "scene/Environment.h"
 #include "scene/HudSnapshotFill.h"
 #include "scene/KeyHelp.h"
+#include "scene/TargetPose.h"
 
 const btVector3 RagdollStage::kSpawnPosition(0, 10, 10);
 
@@ -22,6 +23,9 @@ namespace {
 
 // The profiler's zone of the world's step.
 constexpr const char* kStepZone = "stepSimulation";
+
+// The target pose's lines, in a colour that nothing else in the scene has.
+const btVector3 kTargetPoseColour(1, 0.5f, 0);
 
 btTransform placedAt(const btVector3& origin) {
     btTransform transform;
@@ -151,6 +155,23 @@ void RagdollStage::renderFrame() {
     drawPanelBands(panels, columns, width, height);
     DemoApplication::renderFrame();
     drawPanelText(panels, columns, width, height);
+}
+
+void RagdollStage::drawOverScene() {
+    const RagDoll* figure = activeFigure();
+    if (!showTargetPose || figure == nullptr)
+        return;
+    // Unlit, untextured, one pixel wide and hidden where the scene lies in front.
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_DEPTH_TEST);
+    glLineWidth(1);
+    GLDebugDrawer lines;
+    for (const WireSegment& segment : targetPoseWire(*figure))
+        lines.drawLine(segment.from, segment.to, kTargetPoseColour);
+    lines.flushLines();
+    glPopAttrib();
 }
 
 void RagdollStage::onDisplay() {

@@ -32,6 +32,8 @@ public:
     // The frame as DemoApplication draws it, then the overlays that are on (Overlays.h), unless
     // 'h' hides the text.
     void renderFrame() override;
+    // With showTargetPose, the active figure's target pose (TargetPose.h) over the scene.
+    void drawOverScene() override;
 
     // Feeds one frame of `elapsedMicros` (clamped to 1/60 s) to the world: at most one fixed
     // substep, profiled as "stepSimulation", followed by the world's debug drawing when frames are
@@ -81,6 +83,9 @@ public:
     int activeRagdoll = 0;
     float yawOffset = 180.0f;
     bool headacheMode = true;
+    // Whether frames draw the pose that the active figure's keyframe drives it toward, as thin
+    // lines of one colour over the scene; off, a frame is drawn as without it.
+    bool showTargetPose = false;
     Overlays overlays;
     // What the overlays showed of the stage in the last frame that drew one (HudSnapshotFill.h).
     HudSnapshot hudSnapshot;

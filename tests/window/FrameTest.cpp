@@ -28,13 +28,8 @@ struct Pixel {
     int x, y;
 };
 Pixel project(const btVector3& p) {
-    GLdouble model[16], projection[16], x, y, z;
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    gluProject(p.x(), p.y(), p.z(), model, projection, viewport, &x, &y, &z);
-    return {int(x), gl_window::kHeight - 1 - int(y)};
+    const btVector3 window = gl_window::projected(p);
+    return {int(window.x()), gl_window::kHeight - 1 - int(window.y())};
 }
 
 class Frame : public ::testing::Test {

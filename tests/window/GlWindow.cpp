@@ -1,6 +1,7 @@
 #include "tests/window/GlWindow.h"
 
 #include <GL/freeglut.h>
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -153,6 +154,16 @@ void useWorldWindow() {
 
 btVector3 toWorld(const btVector3& window) {
     return btVector3(window.x() / 100 - 10, window.y() / 100 - 10, (1 - 2 * window.z()) * 10);
+}
+
+btVector3 projected(const btVector3& world) {
+    GLdouble model[16], projection[16], x, y, z;
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    gluProject(world.x(), world.y(), world.z(), model, projection, viewport, &x, &y, &z);
+    return btVector3(btScalar(x), btScalar(y), btScalar(z));
 }
 
 Picture drawnFrame(RagdollStage& stage) {

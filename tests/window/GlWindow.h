@@ -57,6 +57,9 @@ std::vector<PrintedLine> parsePrintedLines(const std::vector<float>& buffer, int
 // 2000 x 2000 viewport, so that window x = 100 (world x + 10), y likewise, depth = (1 - z/10)/2.
 void useWorldWindow();
 btVector3 toWorld(const btVector3& window);
+// Where a world point lies in window coordinates (x, y from the bottom-left, and depth) under the
+// current matrices and viewport; a drawn frame leaves the camera's current.
+btVector3 projected(const btVector3& world);
 
 }  // namespace gl_window
 
