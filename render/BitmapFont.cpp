@@ -205,10 +205,16 @@ void drawStringStyled(int x, int y, const char* text, const btVector3& colour, b
 void drawStrings(const std::vector<PlacedString>& texts) {
     if (!fontTextureCreated)
         createFontTexture();
-    // Each glyph's inked part as two triangles in the order of drawString's fan, corner by corner
-    // where drawString's quad has the same texture coordinates.
-    static constexpr int kFan[6] = {0, 1, 2, 0, 2, 3};
-    std::vector<GLfloat> vertices, coords;
+    // Each glyph's inked part as its four corners and two triangles in the order of drawString's
+    // fan, corner by corner where drawString's quad has the same texture coordinates: the
+    // triangles share their corners, which the renderer then transforms once. Kept from call to
+    // call, so that a frame's text allocates nothing.
+    static constexpr GLuint kFan[6] = {0, 1, 2, 0, 2, 3};
+    static std::vector<GLfloat> vertices, coords;
+    static std::vector<GLuint> triangles;
+    vertices.clear();
+    coords.clear();
+    triangles.clear();
     for (const PlacedString& placed : texts) {
         int left = placed.x;
         for (const char c : placed.text) {
@@ -219,20 +225,27 @@ void drawStrings(const std::vector<PlacedString>& texts) {
             // A blank cell adds nothing: it only advances.
             if (inkedGlyphQuad(code - 32, float(left), float(fontHeight - placed.y), 1, corners,
                                cell)) {
-                for (const int corner : kFan) {
-                    vertices.insert(vertices.end(), corners + 2 * corner, corners + 2 * corner + 2);
-                    coords.insert(coords.end(), cell + 2 * corner, cell + 2 * corner + 2);
-                }
+                const GLuint first = GLuint(vertices.size() / 2);
+                vertices.insert(vertices.end(), corners, corners + 8);
+                coords.insert(coords.end(), cell, cell + 8);
+                for (const GLuint corner : kFan)
+                    triangles.push_back(first + corner);
             }
             left += kTextAdvance;
         }
     }
-    if (vertices.empty())
+    if (triangles.empty())
         return;
     beginText(btVector3(1, 1, 1), true);
+    // White text of alpha 1 adds the texel itself: the texel replacing the white colour and added
+    // at a factor of one give drawString's modulated, alpha-weighted sum exactly, in fewer steps
+    // of the renderer's per-pixel work.
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glBlendFunc(GL_ONE, GL_ONE);
     glVertexPointer(2, GL_FLOAT, 0, vertices.data());
     glTexCoordPointer(2, GL_FLOAT, 0, coords.data());
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size() / 2));
+    glDrawElements(GL_TRIANGLES, GLsizei(triangles.size()), GL_UNSIGNED_INT, triangles.data());
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     endText();
 }
 

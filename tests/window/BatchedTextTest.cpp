@@ -16,18 +16,23 @@
 #include "render/ProfileOverlay.h"
 #include "tests/window/GlWindow.h"
 
-// Every glDrawArrays and glBegin of the test process, the program's code included, comes through
-// here (the window tests link with --wrap for both).
+// Every glDrawArrays, glDrawElements and glBegin of the test process, the program's code included,
+// comes through here (the window tests link with --wrap for each).
 namespace {
 int drawCalls = 0;
 }  // namespace
 
 extern "C" {
 void __real_glDrawArrays(GLenum mode, GLint first, GLsizei count);
+void __real_glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices);
 void __real_glBegin(GLenum mode);
 void __wrap_glDrawArrays(GLenum mode, GLint first, GLsizei count) {
     ++drawCalls;
     __real_glDrawArrays(mode, first, count);
+}
+void __wrap_glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+    ++drawCalls;
+    __real_glDrawElements(mode, count, type, indices);
 }
 void __wrap_glBegin(GLenum mode) {
     ++drawCalls;
