@@ -1,0 +1,168 @@
+#include "workbench/Workbench.h"
+
+#include <GL/gl.h>
+#include <backends/imgui_impl_opengl2.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/InputCodes.h"
+
+namespace {
+
+// GLUT's buttons (left, middle, right) as ImGui numbers them (left, right, middle).
+int imguiButton(int button) {
+    switch (button) {
+        case input::kLeftButton:
+            return 0;
+        case input::kRightButton:
+            return 1;
+        case input::kMiddleButton:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+// Feeds ImGui's OpenGL2 renderer with the texture matrix and texture coordinates it expects: the
+// scene leaves a scaled texture matrix and may leave texgen on, and the renderer sets neither.
+class PlainTexturing {
+public:
+    PlainTexturing() : genS(glIsEnabled(GL_TEXTURE_GEN_S)), genT(glIsEnabled(GL_TEXTURE_GEN_T)) {
+        glMatrixMode(GL_TEXTURE);
+        glPushMatrix();
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glDisable(GL_TEXTURE_GEN_S);
+        glDisable(GL_TEXTURE_GEN_T);
+    }
+    ~PlainTexturing() {
+        glMatrixMode(GL_TEXTURE);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        if (genS)
+            glEnable(GL_TEXTURE_GEN_S);
+        if (genT)
+            glEnable(GL_TEXTURE_GEN_T);
+    }
+    PlainTexturing(const PlainTexturing&) = delete;
+    PlainTexturing& operator=(const PlainTexturing&) = delete;
+
+private:
+    GLboolean genS, genT;
+};
+
+}  // namespace
+
+Workbench::~Workbench() {
+    if (!made)
+        return;
+    if (rendererReady)
+        ImGui_ImplOpenGL2_Shutdown();
+    ImGui::DestroyContext();
+}
+
+void Workbench::toggle() {
+    visible = !visible;
+    if (!visible || made)
+        return;
+    made = true;
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the panel's place is the program's, nothing is kept
+    io.LogFilename = nullptr;
+    ImGui::StyleColorsDark();
+}
+
+int Workbench::leftEdge(int width) {
+    return width - std::min(kWidest, width / 2);
+}
+
+bool Workbench::covers(int x, int y, int width) const {
+    return visible && x >= leftEdge(width) && x < width && y >= panelTop;
+}
+
+void Workbench::feed(const InputEvent& event) {
+    if (!visible)
+        return;
+    ImGuiIO& io = ImGui::GetIO();
+    const int* v = event.values;
+    if (InputEvent::carriesModifiers(event.kind)) {
+        io.KeyShift = (event.modifiers & input::kShift) != 0;
+        io.KeyCtrl = (event.modifiers & input::kCtrl) != 0;
+        io.KeyAlt = (event.modifiers & input::kAlt) != 0;
+    }
+    switch (event.kind) {
+        case InputEvent::Kind::Mouse: {
+            io.MousePos = ImVec2(float(v[2]), float(v[3]));
+            const bool pressed = v[1] == input::kPressed;
+            if (v[0] == input::kWheelUpButton || v[0] == input::kWheelUpButton + 1) {
+                if (pressed)
+                    io.MouseWheel += v[0] == input::kWheelUpButton ? 1.f : -1.f;
+                break;
+            }
+            const int button = imguiButton(v[0]);
+            if (button < 0)
+                break;
+            const int next = pressed ? buttons | (1 << button) : buttons & ~(1 << button);
+            if (changedThisFrame) {
+                // The design has no queue of events; this one change waits for the next frame,
+                // as ImGui would lose it otherwise.
+                carriedButtons = next;
+                break;
+            }
+            buttons = next;
+            changedThisFrame = true;
+            break;
+        }
+        case InputEvent::Kind::Motion:
+        case InputEvent::Kind::PassiveMotion:
+            io.MousePos = ImVec2(float(v[0]), float(v[1]));
+            break;
+        default:
+            break;
+    }
+}
+
+void Workbench::draw(const WorkbenchView& view, int width, int height, unsigned int micros) {
+    if (!visible || width <= 0 || height <= 0)
+        return;
+    ImGuiIO& io = ImGui::GetIO();
+    if (!rendererReady)
+        rendererReady = ImGui_ImplOpenGL2_Init();
+    io.DisplaySize = ImVec2(float(width), float(height));
+    io.DeltaTime = std::max(float(micros), 1.f) / 1e6f;
+    for (int button = 0; button < 3; ++button)
+        io.MouseDown[button] = (buttons & (1 << button)) != 0;
+    ImGui_ImplOpenGL2_NewFrame();
+    ImGui::NewFrame();
+    build(view, width, height);
+    ImGui::Render();
+    render();
+    changedThisFrame = false;
+    if (carriedButtons >= 0) {
+        buttons = carriedButtons;
+        carriedButtons = -1;
+        changedThisFrame = true;
+    }
+}
+
+void Workbench::build(const WorkbenchView& view, int width, int height) {
+    const int left = leftEdge(width);
+    ImGui::SetNextWindowPos(ImVec2(float(left), float(panelTop)));
+    ImGui::SetNextWindowSize(ImVec2(float(width - left), float(std::max(height - panelTop, 1))));
+    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                                        ImGuiWindowFlags_NoCollapse |
+                                        ImGuiWindowFlags_NoSavedSettings;
+    ImGui::Begin("Servo workbench", nullptr, kFlags);
+    if (ImGui::CollapsingHeader("Figures", ImGuiTreeNodeFlags_DefaultOpen))
+        ImGui::Text("figure %d of %d", view.activeFigure, view.figureCount);
+    ImGui::End();
+}
+
+void Workbench::render() {
+    PlainTexturing texturing;
+    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+}

@@ -1,0 +1,59 @@
+// The servo workbench: a panel at the window's right edge, drawn with Dear ImGui, that F11 shows
+// and hides. Nothing of ImGui is made before the panel is first shown, and no ImGui function is
+// called while it is hidden.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "session/InputEvent.h"
+
+// What the panel shows, copied from the stage once a frame that draws it.
+struct WorkbenchView {
+    int activeFigure = 0;  // from 1; 0 without figures
+    int figureCount = 0;
+};
+
+class Workbench {
+public:
+    Workbench() = default;
+    ~Workbench();
+
+    bool shown() const { return visible; }
+    // F11: shows or hides the panel; the first show makes ImGui's context (its font texture is
+    // made by the first frame drawn, in the GL context).
+    void toggle();
+
+    // The widest the panel is, in pixels.
+    static constexpr int kWidest = 300;
+    // The panel's edges in a window `width` wide whose profiler's lines end at `top`: at the
+    // right edge, at most kWidest wide, at most half the window.
+    static int leftEdge(int width);
+    void setTop(int top) { panelTop = top; }
+    // Whether the point (x, y) of a window `width` wide lies on the shown panel.
+    bool covers(int x, int y, int width) const;
+
+    // Hands a window event to ImGui (only while shown): the pointer, its buttons, the wheel, and
+    // the modifiers of the event.
+    void feed(const InputEvent& event);
+
+    // Draws the panel in a window of width x height; `micros` is the frame's time.
+    void draw(const WorkbenchView& view, int width, int height, unsigned int micros);
+
+    Workbench(const Workbench&) = delete;
+    Workbench& operator=(const Workbench&) = delete;
+
+private:
+    void build(const WorkbenchView& view, int width, int height);
+    void render();
+
+    bool visible = false;
+    bool made = false;
+    bool rendererReady = false;
+    int panelTop = 0;
+    // ImGui 1.86 reads the buttons once a frame: a second change of a button within one frame
+    // (a press and its release) would be lost, so it waits for the next frame, one change at most.
+    int buttons = 0;          // the buttons as ImGui gets them this frame (bit per button)
+    int carriedButtons = -1;  // the buttons for the next frame, or -1
+    bool changedThisFrame = false;
+};
