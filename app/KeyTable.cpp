@@ -73,6 +73,7 @@ std::vector<KeyGroup> buildKeyTable() {
              {"F8", "status line at the bottom on / off"},
              {"F9", "servo inspector of the active figure: the next page, then off"},
              {"F10", "slow motion: 1, 1/2, 1/4, 1/8 of real time, then 1 again"},
+             {"F11", "servo workbench panel at the right edge on / off"},
          }},
         {"Mouse",
          {"Action", "Effect"},

@@ -5,6 +5,7 @@
 #include "animation/StepRate.h"
 #include "app/GlutDemoApplication.h"
 #include "hud/Overlays.h"
+#include "workbench/Workbench.h"
 
 class Animation;
 class AnimationFileWatch;
@@ -32,6 +33,8 @@ public:
     // The frame as DemoApplication draws it, then the overlays that are on (Overlays.h), unless
     // 'h' hides the text.
     void renderFrame() override;
+    // The workbench panel over the frame, while it shows.
+    void drawWorkbench(int width, int height);
 
     // Feeds one frame of `elapsedMicros` (clamped to 1/60 s) to the world: at most one fixed
     // substep, profiled as "stepSimulation", followed by the world's debug drawing when frames are
@@ -82,6 +85,8 @@ public:
     float yawOffset = 180.0f;
     bool headacheMode = true;
     Overlays overlays;
+    // The servo workbench panel, which F11 shows and hides.
+    Workbench workbench;
     // What the overlays showed of the stage in the last frame that drew one (HudSnapshotFill.h).
     HudSnapshot hudSnapshot;
     // The presses of 'e' that wait for a step, and whether a figure was spawned since the last.
