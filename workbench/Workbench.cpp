@@ -56,24 +56,31 @@ private:
 }  // namespace
 
 Workbench::~Workbench() {
-    if (!made)
+    if (context == nullptr)
         return;
+    useContext();
     if (rendererReady)
         ImGui_ImplOpenGL2_Shutdown();
-    ImGui::DestroyContext();
+    ImGui::DestroyContext(context);
+}
+
+void Workbench::useContext() const {
+    ImGui::SetCurrentContext(context);
 }
 
 void Workbench::toggle() {
     visible = !visible;
-    if (!visible || made)
+    if (!visible || context != nullptr)
         return;
-    made = true;
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    context = ImGui::CreateContext();
+    useContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // the panel's place is the program's, nothing is kept
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
+    // Opaque: the scene does not show through the panel's text.
+    ImGui::GetStyle().Colors[ImGuiCol_WindowBg].w = 1.f;
 }
 
 int Workbench::leftEdge(int width) {
@@ -87,6 +94,7 @@ bool Workbench::covers(int x, int y, int width) const {
 void Workbench::feed(const InputEvent& event) {
     if (!visible)
         return;
+    useContext();
     ImGuiIO& io = ImGui::GetIO();
     const int* v = event.values;
     if (InputEvent::carriesModifiers(event.kind)) {
@@ -129,6 +137,7 @@ void Workbench::feed(const InputEvent& event) {
 void Workbench::draw(const WorkbenchView& view, int width, int height, unsigned int micros) {
     if (!visible || width <= 0 || height <= 0)
         return;
+    useContext();
     ImGuiIO& io = ImGui::GetIO();
     if (!rendererReady)
         rendererReady = ImGui_ImplOpenGL2_Init();

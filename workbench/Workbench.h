@@ -8,6 +8,8 @@
 
 #include "session/InputEvent.h"
 
+struct ImGuiContext;
+
 // What the panel shows, copied from the stage once a frame that draws it.
 struct WorkbenchView {
     int activeFigure = 0;  // from 1; 0 without figures
@@ -30,6 +32,7 @@ public:
     // right edge, at most kWidest wide, at most half the window.
     static int leftEdge(int width);
     void setTop(int top) { panelTop = top; }
+    int top() const { return panelTop; }
     // Whether the point (x, y) of a window `width` wide lies on the shown panel.
     bool covers(int x, int y, int width) const;
 
@@ -47,8 +50,11 @@ private:
     void build(const WorkbenchView& view, int width, int height);
     void render();
 
+    // Makes this panel's context ImGui's current one (each stage has its own).
+    void useContext() const;
+
     bool visible = false;
-    bool made = false;
+    ImGuiContext* context = nullptr;
     bool rendererReady = false;
     int panelTop = 0;
     // ImGui 1.86 reads the buttons once a frame: a second change of a button within one frame
