@@ -37,6 +37,7 @@ constexpr int kLeftButton = 0;
 constexpr int kMiddleButton = 1;
 constexpr int kRightButton = 2;
 constexpr int kWheelUpButton = 3;
+constexpr int kWheelDownButton = 4;
 constexpr int kPressed = 0;
 
 // The bit of a button in OrbitCamera's `mouseButtons`.

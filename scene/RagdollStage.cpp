@@ -152,18 +152,11 @@ void RagdollStage::renderFrame() {
     // The bands before the scene, which is then not drawn under them.
     drawPanelBands(panels, columns, width, height);
     DemoApplication::renderFrame();
+    if (workbench.shown())
+        drawActiveMarker();
     drawPanelText(panels, columns, width, height);
     if (workbench.shown())
         drawWorkbench(width, height);
-}
-
-void RagdollStage::drawWorkbench(int width, int height) {
-    WorkbenchView view;
-    view.figureCount = ragdolls.size();
-    view.activeFigure = ragdolls.size() > 0 ? activeRagdoll + 1 : 0;
-    // Below the profiler's lines, which stay readable.
-    workbench.setTop(profileTextBottom() - 3 - kPanelLineStep);
-    workbench.draw(view, width, height, frameMicros);
 }
 
 void RagdollStage::onDisplay() {

@@ -33,8 +33,14 @@ public:
     // The frame as DemoApplication draws it, then the overlays that are on (Overlays.h), unless
     // 'h' hides the text.
     void renderFrame() override;
-    // The workbench panel over the frame, while it shows.
+    // The workbench panel over the frame, while it shows (WorkbenchStage.cpp): the mouse events
+    // it takes, the changes it makes and their effect on the world, and a marker over the active
+    // figure's head.
     void drawWorkbench(int width, int height);
+    void claimInput(InputEvent& event) override;
+    bool takePanelChange(InputEvent& change) override;
+    void onPanelControl(int control, float value) override;
+    void drawActiveMarker();
 
     // Feeds one frame of `elapsedMicros` (clamped to 1/60 s) to the world: at most one fixed
     // substep, profiled as "stepSimulation", followed by the world's debug drawing when frames are

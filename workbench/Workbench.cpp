@@ -5,9 +5,11 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/InputCodes.h"
+#include "session/PanelControls.h"
 
 namespace {
 
@@ -70,6 +72,7 @@ void Workbench::useContext() const {
 
 void Workbench::toggle() {
     visible = !visible;
+    takenButtons = 0;
     if (!visible || context != nullptr)
         return;
     IMGUI_CHECKVERSION();
@@ -91,9 +94,58 @@ bool Workbench::covers(int x, int y, int width) const {
     return visible && x >= leftEdge(width) && x < width && y >= panelTop;
 }
 
-void Workbench::feed(const InputEvent& event) {
+void Workbench::claim(InputEvent& event, int width) {
     if (!visible)
         return;
+    const int* v = event.values;
+    switch (event.kind) {
+        case InputEvent::Kind::Mouse: {
+            const int bit = v[0] >= 0 && v[0] < 31 ? 1 << v[0] : 0;
+            if (v[1] == input::kPressed) {
+                event.panel = covers(v[2], v[3], width);
+                if (event.panel)
+                    takenButtons |= bit;
+            } else {
+                event.panel = (takenButtons & bit) != 0 || (bit == 0 && covers(v[2], v[3], width));
+                takenButtons &= ~bit;
+            }
+            if (event.panel)
+                feed(event);
+            break;
+        }
+        case InputEvent::Kind::Motion:
+        case InputEvent::Kind::PassiveMotion:
+            feed(event);
+            break;
+        default:
+            break;
+    }
+}
+
+bool Workbench::takeChange(InputEvent& change) {
+    if (changes.empty())
+        return false;
+    change = changes.front();
+    changes.pop_front();
+    return true;
+}
+
+void Workbench::press(int control) {
+    InputEvent change;
+    change.kind = InputEvent::Kind::Button;
+    change.values[0] = control;
+    changes.push_back(change);
+}
+
+void Workbench::set(int control, float value) {
+    InputEvent change;
+    change.kind = InputEvent::Kind::Setting;
+    change.values[0] = control;
+    change.setting = value;
+    changes.push_back(change);
+}
+
+void Workbench::feed(const InputEvent& event) {
     useContext();
     ImGuiIO& io = ImGui::GetIO();
     const int* v = event.values;
@@ -167,8 +219,73 @@ void Workbench::build(const WorkbenchView& view, int width, int height) {
                                         ImGuiWindowFlags_NoSavedSettings;
     ImGui::Begin("Servo workbench", nullptr, kFlags);
     if (ImGui::CollapsingHeader("Figures", ImGuiTreeNodeFlags_DefaultOpen))
-        ImGui::Text("figure %d of %d", view.activeFigure, view.figureCount);
+        figures(view);
+    if (ImGui::CollapsingHeader("Animations", ImGuiTreeNodeFlags_DefaultOpen))
+        animations(view);
+    if (ImGui::CollapsingHeader("World", ImGuiTreeNodeFlags_DefaultOpen))
+        world(view);
     ImGui::End();
+}
+
+void Workbench::figures(const WorkbenchView& view) {
+    ImGui::Text("figure %d of %d", view.status.activeFigure, view.status.figureCount);
+    if (ImGui::Button("previous"))
+        press(panel_control::PreviousFigure);
+    ImGui::SameLine();
+    if (ImGui::Button("next"))
+        press(panel_control::NextFigure);
+    ImGui::SameLine();
+    if (ImGui::Button("spawn"))
+        press(panel_control::Spawn);
+    ImGui::SameLine();
+    if (ImGui::Button("reset"))
+        press(panel_control::Reset);
+}
+
+void Workbench::animations(const WorkbenchView& view) {
+    const HudSnapshot& status = view.status;
+    if (status.animation.empty())
+        ImGui::TextUnformatted("playing nothing");
+    else
+        ImGui::Text("%s: keyframe %d of %d, %d substeps", status.animation.c_str(), status.keyframe,
+                    status.keyframeCount, status.keyframeSubsteps);
+    for (size_t i = 0; i < view.animations.size(); ++i) {
+        const bool playing = view.animations[i] == status.animation;
+        if (i % 3 != 0)
+            ImGui::SameLine();
+        ImGui::PushID(int(i));
+        if (playing)
+            ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyle().Colors[ImGuiCol_ButtonActive]);
+        if (ImGui::Button(view.animations[i].c_str()))
+            set(panel_control::Play, float(i + 1));
+        if (playing)
+            ImGui::PopStyleColor();
+        ImGui::PopID();
+    }
+}
+
+void Workbench::world(const WorkbenchView& view) {
+    if (ImGui::Button(view.status.paused ? "resume" : "pause"))
+        press(panel_control::Pause);
+    ImGui::SameLine();
+    if (ImGui::Button("step"))
+        press(panel_control::Step);
+    ImGui::SameLine();
+    if (ImGui::Button(("slow motion " + view.status.slowMotion).c_str()))
+        press(panel_control::Slower);
+    float gravity = view.gravity;
+    if (ImGui::SliderFloat("gravity y", &gravity, -100.f, 100.f, "%.1f")) {
+        // In tenths, so that the recorded value is a short decimal.
+        const float tenths = std::round(gravity * 10.f) / 10.f;
+        if (tenths != view.gravity)
+            set(panel_control::Gravity, tenths);
+    }
+    int iterations = view.iterations;
+    if (ImGui::SliderInt("iterations", &iterations, 1, 100) && iterations != view.iterations)
+        set(panel_control::Iterations, float(iterations));
+    bool shadows = view.shadows;
+    if (ImGui::Checkbox("shadows", &shadows))
+        press(panel_control::Shadows);
 }
 
 void Workbench::render() {

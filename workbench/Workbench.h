@@ -3,17 +3,24 @@
 // called while it is hidden.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "hud/HudSnapshot.h"
 #include "session/InputEvent.h"
 
 struct ImGuiContext;
 
-// What the panel shows, copied from the stage once a frame that draws it.
+// What the panel shows, copied from the stage once a frame that draws it: the pause, the roster,
+// the active figure's animation, keyframe and substeps waited and the slow motion as the status
+// line has them, and besides them the animations in use and the world's settings.
 struct WorkbenchView {
-    int activeFigure = 0;  // from 1; 0 without figures
-    int figureCount = 0;
+    HudSnapshot status;
+    std::vector<std::string> animations;  // the set in use, in its order
+    float gravity = 0;                    // along y
+    int iterations = 0;
+    bool shadows = false;
 };
 
 class Workbench {
@@ -36,9 +43,14 @@ public:
     // Whether the point (x, y) of a window `width` wide lies on the shown panel.
     bool covers(int x, int y, int width) const;
 
-    // Hands a window event to ImGui (only while shown): the pointer, its buttons, the wheel, and
-    // the modifiers of the event.
-    void feed(const InputEvent& event);
+    // A live event of a window `width` wide, while the panel shows: a button pressed over the
+    // panel, its release and the wheel turned over it are the panel's (the event's `panel` is
+    // set); those and the pointer's moves go to ImGui with the event's modifiers.
+    void claim(InputEvent& event, int width);
+
+    // The changes that the last frame's widgets made, as Button and Setting events, first first;
+    // false when none is left.
+    bool takeChange(InputEvent& change);
 
     // Draws the panel in a window of width x height; `micros` is the frame's time.
     void draw(const WorkbenchView& view, int width, int height, unsigned int micros);
@@ -47,7 +59,13 @@ public:
     Workbench& operator=(const Workbench&) = delete;
 
 private:
+    void feed(const InputEvent& event);
     void build(const WorkbenchView& view, int width, int height);
+    void figures(const WorkbenchView& view);
+    void animations(const WorkbenchView& view);
+    void world(const WorkbenchView& view);
+    void press(int control);
+    void set(int control, float value);
     void render();
 
     // Makes this panel's context ImGui's current one (each stage has its own).
@@ -62,4 +80,7 @@ private:
     int buttons = 0;          // the buttons as ImGui gets them this frame (bit per button)
     int carriedButtons = -1;  // the buttons for the next frame, or -1
     bool changedThisFrame = false;
+    // The mouse buttons whose press the panel took: their releases are its too.
+    int takenButtons = 0;
+    std::deque<InputEvent> changes;
 };
