@@ -217,6 +217,7 @@ void Workbench::build(const WorkbenchView& view, int width, int height) {
     constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
                                         ImGuiWindowFlags_NoCollapse |
                                         ImGuiWindowFlags_NoSavedSettings;
+    buttonCentres.assign(panel_control::kCount, {-1, -1});
     ImGui::Begin("Servo workbench", nullptr, kFlags);
     if (ImGui::CollapsingHeader("Figures", ImGuiTreeNodeFlags_DefaultOpen))
         figures(view);
@@ -227,18 +228,31 @@ void Workbench::build(const WorkbenchView& view, int width, int height) {
     ImGui::End();
 }
 
+bool Workbench::button(const char* label, int control) {
+    const bool pressed = ImGui::Button(label);
+    const ImVec2 low = ImGui::GetItemRectMin(), high = ImGui::GetItemRectMax();
+    buttonCentres[size_t(control)] = {int((low.x + high.x) / 2), int((low.y + high.y) / 2)};
+    return pressed;
+}
+
+std::pair<int, int> Workbench::buttonAt(int control) const {
+    if (size_t(control) >= buttonCentres.size())
+        return {-1, -1};
+    return buttonCentres[size_t(control)];
+}
+
 void Workbench::figures(const WorkbenchView& view) {
     ImGui::Text("figure %d of %d", view.status.activeFigure, view.status.figureCount);
-    if (ImGui::Button("previous"))
+    if (button("previous", panel_control::PreviousFigure))
         press(panel_control::PreviousFigure);
     ImGui::SameLine();
-    if (ImGui::Button("next"))
+    if (button("next", panel_control::NextFigure))
         press(panel_control::NextFigure);
     ImGui::SameLine();
-    if (ImGui::Button("spawn"))
+    if (button("spawn", panel_control::Spawn))
         press(panel_control::Spawn);
     ImGui::SameLine();
-    if (ImGui::Button("reset"))
+    if (button("reset", panel_control::Reset))
         press(panel_control::Reset);
 }
 
@@ -265,13 +279,13 @@ void Workbench::animations(const WorkbenchView& view) {
 }
 
 void Workbench::world(const WorkbenchView& view) {
-    if (ImGui::Button(view.status.paused ? "resume" : "pause"))
+    if (button(view.status.paused ? "resume" : "pause", panel_control::Pause))
         press(panel_control::Pause);
     ImGui::SameLine();
-    if (ImGui::Button("step"))
+    if (button("step", panel_control::Step))
         press(panel_control::Step);
     ImGui::SameLine();
-    if (ImGui::Button(("slow motion " + view.status.slowMotion).c_str()))
+    if (button(("slow motion " + view.status.slowMotion).c_str(), panel_control::Slower))
         press(panel_control::Slower);
     float gravity = view.gravity;
     if (ImGui::SliderFloat("gravity y", &gravity, -100.f, 100.f, "%.1f")) {

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hud/HudSnapshot.h"
@@ -58,8 +59,14 @@ public:
     Workbench(const Workbench&) = delete;
     Workbench& operator=(const Workbench&) = delete;
 
+    // Where the last frame drew the button of panel control `control` (its centre, in window
+    // pixels from the top left), or (-1, -1) when it drew none.
+    std::pair<int, int> buttonAt(int control) const;
+
 private:
     void feed(const InputEvent& event);
+    // ImGui::Button, noting where it stands.
+    bool button(const char* label, int control);
     void build(const WorkbenchView& view, int width, int height);
     void figures(const WorkbenchView& view);
     void animations(const WorkbenchView& view);
@@ -83,4 +90,5 @@ private:
     // The mouse buttons whose press the panel took: their releases are its too.
     int takenButtons = 0;
     std::deque<InputEvent> changes;
+    std::vector<std::pair<int, int>> buttonCentres;
 };

@@ -3,8 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/DemoSession.h"
+#include "app/GlutBinding.h"
 #include "app/InputCodes.h"
 #include "render/GLDebugDrawer.h"
+#include "session/PanelControls.h"
+#include "session/SessionLoop.h"
+#include "session/SessionRecorder.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/window/GlWindow.h"
 
 namespace {
@@ -48,6 +59,87 @@ TEST(WorkbenchPanel, ShowsItsTextAtTheRightEdgeAndHidesAgainWithoutATrace) {
     // The frame after the panel's keeps the scene's texture state: it is the frame as before.
     scene.stage.onSpecialKeyUp(input::kKeyF11, 0, 0);
     EXPECT_EQ(scene.frame().rgb, hidden.rgb);
+}
+
+}  // namespace
+
+namespace {
+
+// Frames of 1/60 s, each a step of the world.
+struct StepClock : FrameClock {
+    unsigned int frameMicros() override { return 16667; }
+};
+
+// A live session through the program's loop, recorded: the panel's changes come from its widgets
+// as ImGui sees the session's own events.
+class PanelSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sceneDebugDrawer.setDebugMode(0);
+        ASSERT_TRUE(recorder.open());
+    }
+    SessionLoop::Options recorded() {
+        SessionLoop::Options options;
+        options.pacing = false;
+        options.recorder = &recorder;
+        return options;
+    }
+    void mouse(int state, std::pair<int, int> at) {
+        InputEvent event;
+        event.kind = InputEvent::Kind::Mouse;
+        event.values[0] = input::kLeftButton;
+        event.values[1] = state;
+        event.values[2] = at.first;
+        event.values[3] = at.second;
+        loop.input(event);
+    }
+    std::string recording() {
+        std::FILE* in = std::fopen((folder.path() + "/s.txt").c_str(), "rb");
+        std::string text(1 << 20, '\0');
+        text.resize(in == nullptr ? 0 : std::fread(&text[0], 1, text.size(), in));
+        if (in != nullptr)
+            std::fclose(in);
+        return text;
+    }
+
+    TemporaryFolder folder;
+    SceneInWindow scene;
+    DemoSession session{scene.stage};
+    StepClock clock;
+    SessionRecorder recorder{session, clock, folder.path() + "/s.txt"};
+    SessionLoop loop{session, glutPlatform(), recorded()};
+};
+
+TEST_F(PanelSession, AClickOnSpawnIsRecordedAndSpawnsAndSoIsOneWithinAFrame) {
+    InputEvent f11;
+    f11.kind = InputEvent::Kind::SpecialUp;
+    f11.values[0] = input::kKeyF11;
+    loop.input(f11);
+    loop.idle();
+    const std::pair<int, int> spawn = scene.stage.workbench.buttonAt(panel_control::Spawn);
+    ASSERT_GT(spawn.first, Workbench::leftEdge(gl_window::kWidth));
+
+    // Pressed for a frame, then let go.
+    mouse(input::kPressed, spawn);
+    loop.idle();
+    mouse(1, spawn);
+    loop.idle();
+    loop.idle();  // the spawn waits for a step
+    EXPECT_EQ(scene.stage.ragdolls.size(), 2);
+    // Pressed and let go before the next frame: the release waits for the frame after.
+    mouse(input::kPressed, spawn);
+    mouse(1, spawn);
+    for (int i = 0; i < 3; ++i)
+        loop.idle();
+    EXPECT_EQ(scene.stage.ragdolls.size(), 3);
+    const std::string text = recording();
+    size_t spawns = 0;
+    for (size_t at = text.find(" spawn\n"); at != std::string::npos;
+         at = text.find(" spawn\n", at + 1))
+        spawns += text.compare(text.rfind('\n', at) + 1, 7, "button ") == 0;
+    EXPECT_EQ(spawns, 2u) << text;
+    EXPECT_EQ(text.find(" 1 0 0\n"), std::string::npos) << "a press the panel took, recorded as "
+                                                           "the world's";
 }
 
 }  // namespace
