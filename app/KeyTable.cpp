@@ -85,6 +85,7 @@ std::vector<KeyGroup> buildKeyTable() {
              {"ALT or CTRL + right drag", "zoom"},
              {"ALT or CTRL + middle drag",
               "pan; while the camera follows a figure it snaps back to it"},
+             {"wheel", "zoom in (up) / out (down) as PAGE UP / PAGE DOWN, but over the workbench"},
          }},
     };
 }
