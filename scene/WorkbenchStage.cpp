@@ -9,6 +9,7 @@
 #include "animation/AnimationSet.h"
 #include "ragdoll/RagDoll.h"
 #include "render/TextPanel.h"
+#include "scene/HudSnapshotFill.h"
 #include "scene/RagdollStage.h"
 #include "session/PanelControls.h"
 
@@ -25,20 +26,8 @@ const std::vector<std::string>& builtinNames() {
 
 void RagdollStage::drawWorkbench(int width, int height) {
     WorkbenchView view;
-    HudSnapshot& status = view.status;
-    status.paused = idle;
-    status.figureCount = ragdolls.size();
-    const RagDoll* figure = activeFigure();
-    status.activeFigure = figure == nullptr ? 0 : activeRagdoll + 1;
-    if (figure != nullptr) {
-        if (const Animation* animation = figure->activeAnimation()) {
-            status.animation = animationName(animation);
-            status.keyframe = figure->keyframeIndex + 1;
-            status.keyframeCount = animation->keyframes.size();
-            status.keyframeSubsteps = figure->keyframeSubsteps;
-        }
-    }
-    status.slowMotion = overlays.slowMotion.label();
+    fillRosterSnapshot(*this, view.status);
+    view.status.slowMotion = overlays.slowMotion.label();
     if (animations == nullptr) {
         view.animations = builtinNames();
     } else {

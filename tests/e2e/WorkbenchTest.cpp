@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,26 +62,6 @@ Picture pictureUntil(ProgramUnderTest& program, Done done, double timeoutSeconds
     return picture;
 }
 
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The dump that a replay of `recording`, checked, leaves behind.
-std::string replayedDump(const std::string& recording, bool window) {
-    ProgramUnderTest::Options options;
-    options.arguments = {"--replay", recording, "--check"};
-    if (!window) {
-        options.arguments.push_back("--no-window");
-        options.launcher = {"env", "-u", "DISPLAY"};
-    }
-    ProgramUnderTest replay(options);
-    EXPECT_EQ(replay.waitForExit(240), 0) << replay.stderrText();
-    return readBytes(replay.dumpPath());
-}
-
 TEST(Workbench, F11ShowsThePanelWhichTakesItsClicksAndTheSessionReplaysExactly) {
     TemporaryFolder folder;
     const std::string recording = folder.path() + "/session.txt";
@@ -133,11 +111,11 @@ TEST(Workbench, F11ShowsThePanelWhichTakesItsClicksAndTheSessionReplaysExactly) 
     EXPECT_NEAR(far, near + 2 * kZoomStep, 0.01f) << "the wheel did not zoom";
     stage.resume();
     stage.dump();
-    const std::string live = readBytes(stage.program.dumpPath());
+    const std::string live = fileBytes(stage.program.dumpPath());
     stage.program.key("q");
     ASSERT_EQ(stage.program.waitForExit(), 0) << stage.program.stderrText();
 
-    const std::string text = readBytes(recording);
+    const std::string text = fileBytes(recording);
     EXPECT_NE(text.find("\nbutton "), std::string::npos) << "the spawn is not recorded";
     EXPECT_NE(text.find(" 1\nmouse "), std::string::npos) << "no mouse record of the panel's";
     EXPECT_TRUE(replayedDump(recording, false) == live)

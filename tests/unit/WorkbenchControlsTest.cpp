@@ -99,12 +99,6 @@ protected:
         scene.stage.onReshape(640, 480);
         ASSERT_TRUE(recorder.open());
     }
-    SessionLoop::Options recorded() {
-        SessionLoop::Options options;
-        options.pacing = false;
-        options.recorder = &recorder;
-        return options;
-    }
     void input(Kind kind, std::initializer_list<int> values) {
         InputEvent event;
         event.kind = kind;
@@ -124,7 +118,8 @@ protected:
     SceneUnderTest scene;
     DemoSession session{scene.stage};
     SessionRecorder recorder{session, scene.stage.liveFrameClock(), folder.path() + "/s.txt"};
-    SessionLoop loop{session, glutPlatform(), recorded()};
+    // Unpaced, recorded.
+    SessionLoop loop{session, glutPlatform(), SessionLoop::Options{false, &recorder}};
 };
 
 TEST_F(PanelMouse, OverThePanelNoShotNoZoomAndTheRecordSaysSoElsewhereAsBefore) {
@@ -159,11 +154,7 @@ TEST_F(PanelMouse, OverThePanelNoShotNoZoomAndTheRecordSaysSoElsewhereAsBefore) 
     input(Kind::Mouse, {input::kLeftButton, 1, panelX, 300});
 
     loop.finish();
-    std::FILE* in = std::fopen((folder.path() + "/s.txt").c_str(), "rb");
-    ASSERT_NE(in, nullptr);
-    std::string text(1 << 16, '\0');
-    text.resize(std::fread(&text[0], 1, text.size(), in));
-    std::fclose(in);
+    const std::string text = fileBytes(folder.path() + "/s.txt");
     const std::string panel = std::to_string(panelX), beside = std::to_string(sceneX);
     for (const std::string& record :
          {"mouse 0 3 0 " + panel + " 300 0 0\n", "mouse 0 2 0 " + panel + " 300 0 1\n",

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,12 +77,6 @@ protected:
         sceneDebugDrawer.setDebugMode(0);
         ASSERT_TRUE(recorder.open());
     }
-    SessionLoop::Options recorded() {
-        SessionLoop::Options options;
-        options.pacing = false;
-        options.recorder = &recorder;
-        return options;
-    }
     void mouse(int state, std::pair<int, int> at) {
         InputEvent event;
         event.kind = InputEvent::Kind::Mouse;
@@ -93,21 +86,14 @@ protected:
         event.values[3] = at.second;
         loop.input(event);
     }
-    std::string recording() {
-        std::FILE* in = std::fopen((folder.path() + "/s.txt").c_str(), "rb");
-        std::string text(1 << 20, '\0');
-        text.resize(in == nullptr ? 0 : std::fread(&text[0], 1, text.size(), in));
-        if (in != nullptr)
-            std::fclose(in);
-        return text;
-    }
 
     TemporaryFolder folder;
     SceneInWindow scene;
     DemoSession session{scene.stage};
     StepClock clock;
     SessionRecorder recorder{session, clock, folder.path() + "/s.txt"};
-    SessionLoop loop{session, glutPlatform(), recorded()};
+    // Unpaced, recorded.
+    SessionLoop loop{session, glutPlatform(), SessionLoop::Options{false, &recorder}};
 };
 
 TEST_F(PanelSession, AClickOnSpawnIsRecordedAndSpawnsAndSoIsOneWithinAFrame) {
@@ -132,7 +118,7 @@ TEST_F(PanelSession, AClickOnSpawnIsRecordedAndSpawnsAndSoIsOneWithinAFrame) {
     for (int i = 0; i < 3; ++i)
         loop.idle();
     EXPECT_EQ(scene.stage.ragdolls.size(), 3);
-    const std::string text = recording();
+    const std::string text = fileBytes(folder.path() + "/s.txt");
     size_t spawns = 0;
     for (size_t at = text.find(" spawn\n"); at != std::string::npos;
          at = text.find(" spawn\n", at + 1))
