@@ -110,7 +110,7 @@ void RagdollStage::onSpecialKeyUp(int key, int, int) {
     if (overlays.onKeyUp(key))
         return;
     if (key == input::kKeyF11) {
-        workbench.toggle();
+        workbench.toggle(drawsFrames);
         return;
     }
     const int held = glut_session::modifiers();

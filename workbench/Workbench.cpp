@@ -70,10 +70,10 @@ void Workbench::useContext() const {
     ImGui::SetCurrentContext(context);
 }
 
-void Workbench::toggle() {
+void Workbench::toggle(bool inWindow) {
     visible = !visible;
     takenButtons = 0;
-    if (!visible || context != nullptr)
+    if (!visible || context != nullptr || !inWindow)
         return;
     IMGUI_CHECKVERSION();
     context = ImGui::CreateContext();
@@ -109,13 +109,14 @@ void Workbench::claim(InputEvent& event, int width) {
                 event.panel = (takenButtons & bit) != 0 || (bit == 0 && covers(v[2], v[3], width));
                 takenButtons &= ~bit;
             }
-            if (event.panel)
+            if (event.panel && context != nullptr)
                 feed(event);
             break;
         }
         case InputEvent::Kind::Motion:
         case InputEvent::Kind::PassiveMotion:
-            feed(event);
+            if (context != nullptr)
+                feed(event);
             break;
         default:
             break;
@@ -187,7 +188,7 @@ void Workbench::feed(const InputEvent& event) {
 }
 
 void Workbench::draw(const WorkbenchView& view, int width, int height, unsigned int micros) {
-    if (!visible || width <= 0 || height <= 0)
+    if (!visible || context == nullptr || width <= 0 || height <= 0)
         return;
     useContext();
     ImGuiIO& io = ImGui::GetIO();

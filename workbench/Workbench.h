@@ -30,9 +30,11 @@ public:
     ~Workbench();
 
     bool shown() const { return visible; }
-    // F11: shows or hides the panel; the first show makes ImGui's context (its font texture is
-    // made by the first frame drawn, in the GL context).
-    void toggle();
+    // F11: shows or hides the panel. The first show in a window (`inWindow`) makes ImGui's
+    // context (its font texture is made by the first frame drawn, in the GL context); without a
+    // window (a replay with --no-window) the panel's state follows the keys and no ImGui exists.
+    void toggle(bool inWindow = true);
+    bool hasContext() const { return context != nullptr; }
 
     // The widest the panel is, in pixels.
     static constexpr int kWidest = 300;

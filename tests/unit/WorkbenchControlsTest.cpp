@@ -74,6 +74,9 @@ TEST(WorkbenchControls, EachRecordedChangeReachesTheWorldWhenReplayed) {
         {"button 1 slower\nbutton 1 slower\n",
          [](const RagdollStage& s) { return s.overlays.slowMotion.getDivisor() == 4; }},
         {"button 1 pause\n", [](const RagdollStage& s) { return s.idle; }},
+        // F11 shows the panel without a window, and no ImGui is made for it.
+        {"specialup 1 11 0 0 0\n",
+         [](const RagdollStage& s) { return s.workbench.shown() && !s.workbench.hasContext(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.records);
