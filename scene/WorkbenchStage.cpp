@@ -110,7 +110,7 @@ void RagdollStage::drawActiveMarker() {
     // A yellow arrow head pointing down at the head, in front of everything: two crossed
     // triangles, so that it shows from every side.
     const btVector3 head = figure->bodies[Head]->getWorldTransform().getOrigin();
-    constexpr float kAbove = 2.0f, kSize = 0.6f;
+    constexpr float kAbove = 1.2f, kSize = 0.5f;
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);

@@ -75,6 +75,14 @@ TEST(Workbench, F11ShowsThePanelWhichTakesItsClicksAndTheSessionReplaysExactly) 
         stage.program, [](const Picture& p) { return firstButtonRow(p).size() >= 4; }, 30);
     const std::vector<std::pair<int, int>> buttons = firstButtonRow(shown);
     ASSERT_GE(buttons.size(), 4u) << "F11 showed no panel";
+    // The active figure's marker, yellow above its head.
+    int marker = 0;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < kPanelLeft; ++x) {
+            const Picture::Colour c = shown.at(x, y);
+            marker += c.r > 230 && c.g > 200 && c.b < 40;
+        }
+    EXPECT_GT(marker, 20) << "no marker over the active figure";
 
     // Clicks on the panel's empty ground: no shot, no grab.
     stage.program.click(kRightButton, kPanelLeft + 150, 450);
