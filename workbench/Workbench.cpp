@@ -289,14 +289,17 @@ void Workbench::world(const WorkbenchView& view) {
     if (button(("slow motion " + view.status.slowMotion).c_str(), panel_control::Slower))
         press(panel_control::Slower);
     float gravity = view.gravity;
-    if (ImGui::SliderFloat("gravity y", &gravity, -100.f, 100.f, "%.1f")) {
+    // No typing into the sliders (CTRL+click): the panel gets no keys, which all go to the world.
+    constexpr ImGuiSliderFlags kNoTyping = ImGuiSliderFlags_NoInput;
+    if (ImGui::SliderFloat("gravity y", &gravity, -100.f, 100.f, "%.1f", kNoTyping)) {
         // In tenths, so that the recorded value is a short decimal.
         const float tenths = std::round(gravity * 10.f) / 10.f;
         if (tenths != view.gravity)
             set(panel_control::Gravity, tenths);
     }
     int iterations = view.iterations;
-    if (ImGui::SliderInt("iterations", &iterations, 1, 100) && iterations != view.iterations)
+    if (ImGui::SliderInt("iterations", &iterations, 1, 100, "%d", kNoTyping) &&
+        iterations != view.iterations)
         set(panel_control::Iterations, float(iterations));
     bool shadows = view.shadows;
     if (ImGui::Checkbox("shadows", &shadows))
