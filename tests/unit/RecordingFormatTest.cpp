@@ -288,6 +288,15 @@ TEST(RecordingFormat, ALastLineCutOffIsLeftOutAndItsNumberKept) {
     ASSERT_TRUE(recording_format::parse(withHeader(kCheck0 + "step 0 16666\nkey 1 97 -"), "s.txt",
                                         read, error));
     EXPECT_EQ(read.cutOffLine, 6);
+    // A panel's setting cut inside its decimal, and a mouse record cut before its panel flag.
+    for (const char* cut : {"setting 1 gravity -9.", "mouse 1 0 0 5 5 0"}) {
+        ASSERT_TRUE(recording_format::parse(withHeader(kCheck0 + "step 0 16666\n" + cut), "s.txt",
+                                            read, error))
+            << cut << ": " << error;
+        EXPECT_EQ(read.cutOffLine, 6) << cut;
+    }
+    // But a decimal's bytes in a cut-off record of another kind are no record's beginning.
+    EXPECT_NE(refusal(withHeader(kCheck0 + "step 0 16666\nkey 1 9.")), "");
     // Cut at a line's end, a recording has no end record; its last line is its last whole one.
     ASSERT_TRUE(recording_format::parse(withHeader(kCheck0), "s.txt", read, error));
     EXPECT_EQ(read.cutOffLine, 0);
