@@ -199,6 +199,11 @@ void DemoApplication::onMouseButton(int button, int state, int x, int y) {
     const bool pressed = state == input::kPressed;
     orbitCamera.recordButton(button, pressed, x, y);
     readModifiers();
+    // Each notch of the wheel zooms as PAGE UP (up) and PAGE DOWN (down) do.
+    if (pressed && button == input::kWheelUpButton)
+        zoomIn();
+    else if (pressed && button == input::kWheelDownButton)
+        zoomOut();
     if (orbitCamera.followsMouse() && pressed)
         return;
 

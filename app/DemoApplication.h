@@ -19,6 +19,7 @@ class btTransform;
 class GL_ShapeDrawer;
 class ProfileIterator;
 struct AnimationSet;
+struct InputEvent;
 
 // The framework base: camera, input, stepping, picking, shooting and rendering of one physics
 // world. The program binds exactly one object of a derived class to GLUT (see GlutBinding.h).
@@ -66,6 +67,12 @@ public:
     // What a frame draws over the scene, before its text, with the camera's matrices current:
     // nothing here.
     virtual void drawOverScene() {}
+    // The workbench panel, which the stage has: a live event that it may take (sets `panel`), the
+    // changes it made in the last frame (false: none left), and one such change as it reaches the
+    // world (PanelControls.h), live or replayed.
+    virtual void claimInput(InputEvent&) {}
+    virtual bool takePanelChange(InputEvent&) { return false; }
+    virtual void onPanelControl(int, float) {}
 
     // The idle work: steps a measured frame and draws, or only draws while paused.
     void runIdleFrame();

@@ -62,6 +62,14 @@ void DemoSession::useAnimations(const AnimationSet* set) {
     application.useAnimations(set);
 }
 
+void DemoSession::claimInput(InputEvent& event) {
+    application.claimInput(event);
+}
+
+bool DemoSession::takePanelChange(InputEvent& change) {
+    return application.takePanelChange(change);
+}
+
 void deliverInput(DemoApplication& application, const InputEvent& event) {
     const int* v = event.values;
     switch (event.kind) {
@@ -78,7 +86,9 @@ void deliverInput(DemoApplication& application, const InputEvent& event) {
             application.onSpecialKeyUp(v[0], v[1], v[2]);
             break;
         case InputEvent::Kind::Mouse:
-            application.onMouseButton(v[0], v[1], v[2], v[3]);
+            // What the panel took stays there: no grab, no shot, no camera drag.
+            if (!event.panel)
+                application.onMouseButton(v[0], v[1], v[2], v[3]);
             break;
         case InputEvent::Kind::Motion:
         case InputEvent::Kind::PassiveMotion:
@@ -86,6 +96,10 @@ void deliverInput(DemoApplication& application, const InputEvent& event) {
             break;
         case InputEvent::Kind::Reshape:
             application.onReshape(v[0], v[1]);
+            break;
+        case InputEvent::Kind::Button:
+        case InputEvent::Kind::Setting:
+            application.onPanelControl(v[0], event.setting);
             break;
     }
 }

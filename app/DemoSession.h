@@ -26,6 +26,8 @@ public:
     void useTimeSource(FrameClock& source) override;
     const AnimationSet* animationsInUse() const override;
     void useAnimations(const AnimationSet* set) override;
+    void claimInput(InputEvent& event) override;
+    bool takePanelChange(InputEvent& change) override;
 
 private:
     DemoApplication& application;

@@ -12,6 +12,7 @@ constexpr int kKeyF7 = 7;
 constexpr int kKeyF8 = 8;
 constexpr int kKeyF9 = 9;
 constexpr int kKeyF10 = 10;
+constexpr int kKeyF11 = 11;
 constexpr int kKeyLeft = 100;
 constexpr int kKeyUp = 101;
 constexpr int kKeyRight = 102;
@@ -36,6 +37,7 @@ constexpr int kLeftButton = 0;
 constexpr int kMiddleButton = 1;
 constexpr int kRightButton = 2;
 constexpr int kWheelUpButton = 3;
+constexpr int kWheelDownButton = 4;
 constexpr int kPressed = 0;
 
 // The bit of a button in OrbitCamera's `mouseButtons`.

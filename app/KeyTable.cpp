@@ -73,6 +73,7 @@ std::vector<KeyGroup> buildKeyTable() {
              {"F8", "status line at the bottom on / off"},
              {"F9", "servo inspector of the active figure: the next page, then off"},
              {"F10", "slow motion: 1, 1/2, 1/4, 1/8 of real time, then 1 again"},
+             {"F11", "servo workbench panel at the right edge on / off"},
          }},
         {"Mouse",
          {"Action", "Effect"},
@@ -84,6 +85,7 @@ std::vector<KeyGroup> buildKeyTable() {
              {"ALT or CTRL + right drag", "zoom"},
              {"ALT or CTRL + middle drag",
               "pan; while the camera follows a figure it snaps back to it"},
+             {"wheel", "zoom in (up) / out (down) as PAGE UP / PAGE DOWN, but over the workbench"},
          }},
     };
 }

@@ -146,23 +146,30 @@ void fillJoints(const RagDoll& figure, ServoAxis (&joints)[JointCount][3]) {
 
 }  // namespace
 
-void fillHudSnapshot(const RagdollStage& stage, HudSnapshot& snapshot) {
+void fillRosterSnapshot(const RagdollStage& stage, HudSnapshot& snapshot) {
     snapshot.paused = stage.idle;
-    snapshot.shotSpeed = stage.grabber().getShotSpeed();
-    snapshot.lastDump = stage.lastDump;
     snapshot.figureCount = stage.ragdolls.size();
     const RagDoll* figure = stage.activeFigure();
     snapshot.activeFigure = figure == nullptr ? 0 : stage.activeRagdoll + 1;
     snapshot.animation.clear();
     snapshot.keyframe = snapshot.keyframeCount = snapshot.keyframeSubsteps = 0;
+    if (figure == nullptr)
+        return;
+    if (const Animation* animation = figure->activeAnimation()) {
+        snapshot.animation = animationName(animation);
+        snapshot.keyframe = figure->keyframeIndex + 1;
+        snapshot.keyframeCount = animation->keyframes.size();
+        snapshot.keyframeSubsteps = figure->keyframeSubsteps;
+    }
+}
+
+void fillHudSnapshot(const RagdollStage& stage, HudSnapshot& snapshot) {
+    fillRosterSnapshot(stage, snapshot);
+    snapshot.shotSpeed = stage.grabber().getShotSpeed();
+    snapshot.lastDump = stage.lastDump;
+    const RagDoll* figure = stage.activeFigure();
     snapshot.waiting.clear();
     if (figure != nullptr) {
-        if (const Animation* animation = figure->activeAnimation()) {
-            snapshot.animation = animationName(animation);
-            snapshot.keyframe = figure->keyframeIndex + 1;
-            snapshot.keyframeCount = animation->keyframes.size();
-            snapshot.keyframeSubsteps = figure->keyframeSubsteps;
-        }
         if (stage.dynamicsWorld != nullptr)
             fillWaiting(stage, *figure, snapshot.waiting);
         fillJoints(*figure, snapshot.joints);

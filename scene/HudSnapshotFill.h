@@ -9,3 +9,6 @@ class RagdollStage;
 // the active figure's animation, keyframe and joints, the axes its keyframe waits for with what
 // their limbs touch, the last dump, and what the stage's overlays measure themselves.
 void fillHudSnapshot(const RagdollStage& stage, HudSnapshot& snapshot);
+// Of those, the pause, the roster and the active figure's animation, keyframe and substeps
+// waited alone (what the workbench panel shows of them).
+void fillRosterSnapshot(const RagdollStage& stage, HudSnapshot& snapshot);

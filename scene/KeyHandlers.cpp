@@ -109,6 +109,10 @@ void RagdollStage::onSpecialKey(int key, int x, int y) {
 void RagdollStage::onSpecialKeyUp(int key, int, int) {
     if (overlays.onKeyUp(key))
         return;
+    if (key == input::kKeyF11) {
+        workbench.toggle(drawsFrames);
+        return;
+    }
     const int held = glut_session::modifiers();
     RagDoll* figure = activeFigure();
     if (figure == nullptr)

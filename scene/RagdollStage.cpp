@@ -144,17 +144,23 @@ void RagdollStage::renderFrame() {
     overlays.recordFrame(lastDump, idle);
     const int width = camera().getScreenWidth();
     const int height = camera().getScreenHeight();
+    // While the workbench shows, the overlays' text ends at its left edge.
+    const int textWidth = workbench.shown() ? Workbench::leftEdge(width) : width;
     std::vector<TextPanel> panels;
     if (overlays.anyShown() && dynamicsWorld != nullptr && width > 0 && height > 0 &&
         !(debugKeys().getDebugMode() & btIDebugDraw::DBG_NoHelpText)) {
         fillHudSnapshot(*this, hudSnapshot);
-        panels = overlays.panels(hudSnapshot, width, height, profileTextBottom() - 3);
+        panels = overlays.panels(hudSnapshot, textWidth, height, profileTextBottom() - 3);
     }
-    const int columns = Overlays::columnsFor(width);
+    const int columns = Overlays::columnsFor(textWidth);
     // The bands before the scene, which is then not drawn under them.
     drawPanelBands(panels, columns, width, height);
     DemoApplication::renderFrame();
+    if (workbench.shown())
+        drawActiveMarker();
     drawPanelText(panels, columns, width, height);
+    if (workbench.shown())
+        drawWorkbench(width, height);
 }
 
 void RagdollStage::drawOverScene() {

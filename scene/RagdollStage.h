@@ -5,6 +5,7 @@
 #include "animation/StepRate.h"
 #include "app/GlutDemoApplication.h"
 #include "hud/Overlays.h"
+#include "workbench/Workbench.h"
 
 class Animation;
 class AnimationFileWatch;
@@ -34,6 +35,14 @@ public:
     void renderFrame() override;
     // With showTargetPose, the active figure's target pose (TargetPose.h) over the scene.
     void drawOverScene() override;
+    // The workbench panel over the frame, while it shows (WorkbenchStage.cpp): the mouse events
+    // it takes, the changes it makes and their effect on the world, and a marker over the active
+    // figure's head.
+    void drawWorkbench(int width, int height);
+    void claimInput(InputEvent& event) override;
+    bool takePanelChange(InputEvent& change) override;
+    void onPanelControl(int control, float value) override;
+    void drawActiveMarker();
 
     // Feeds one frame of `elapsedMicros` (clamped to 1/60 s) to the world: at most one fixed
     // substep, profiled as "stepSimulation", followed by the world's debug drawing when frames are
@@ -87,6 +96,8 @@ public:
     // lines of one colour over the scene; off, a frame is drawn as without it.
     bool showTargetPose = false;
     Overlays overlays;
+    // The servo workbench panel, which F11 shows and hides.
+    Workbench workbench;
     // What the overlays showed of the stage in the last frame that drew one (HudSnapshotFill.h).
     HudSnapshot hudSnapshot;
     // The presses of 'e' that wait for a step, and whether a figure was spawned since the last.

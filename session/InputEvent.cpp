@@ -13,6 +13,9 @@ int InputEvent::valueCount(Kind kind) {
         case Kind::PassiveMotion:
         case Kind::Reshape:
             return 2;
+        case Kind::Button:
+        case Kind::Setting:
+            return 1;
     }
     return 0;
 }

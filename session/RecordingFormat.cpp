@@ -13,6 +13,7 @@
 #include "rig/Degrees.h"
 #include "rig/JointNames.h"
 #include "session/BuildIdentity.h"
+#include "session/PanelControls.h"
 #include "session/PrintableText.h"
 
 namespace recording_format {
@@ -39,6 +40,8 @@ const Name kNames[] = {
     {"motion", Type::Input, Kind::Motion},
     {"passive", Type::Input, Kind::PassiveMotion},
     {"reshape", Type::Input, Kind::Reshape},
+    {"button", Type::Input, Kind::Button},
+    {"setting", Type::Input, Kind::Setting},
     {"check", Type::Check, Kind::Key},
     {"close", Type::Close, Kind::Key},
     {"end", Type::End, Kind::Key},
@@ -200,6 +203,9 @@ std::vector<Range> rangesOf(Kind kind) {
         case Kind::Reshape:
             return {{1, kLargestWindowSide, "a width 1..16384"},
                     {1, kLargestWindowSide, "a height 1..16384"}};
+        case Kind::Button:
+        case Kind::Setting:
+            break;  // a control's name (and a setting's value), read by panelRecord
     }
     return {};
 }
@@ -213,10 +219,12 @@ bool couldBeginRecord(const std::string& start) {
     // The animation records hold names and decimals: any printable byte.
     const bool animationRecord = space != std::string::npos &&
                                  (word == "animation" || word == "keyframe" || word == "target");
+    // A setting's value is a decimal.
+    const bool settingRecord = space != std::string::npos && word == "setting";
     for (char c : start) {
-        if (animationRecord
-                ? !(c >= 0x20 && c < 0x7f)
-                : !((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '-'))
+        if (animationRecord ? !(c >= 0x20 && c < 0x7f)
+                            : !((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+                                c == '-' || (settingRecord && (c == '.' || c == '+'))))
             return false;
     }
     for (const Name& name : kNames) {
@@ -333,8 +341,8 @@ private:
         if (name == nullptr)
             return fail(number,
                         "a record: step, draw, key, keyup, special, specialup, mouse, "
-                        "motion, passive, reshape, check, close, end, animation, keyframe or "
-                        "target");
+                        "motion, passive, reshape, button, setting, check, close, end, "
+                        "animation, keyframe or target");
         RecordLine out;
         out.type = name->type;
         out.event.kind = name->kind;
@@ -343,6 +351,10 @@ private:
         if (out.type == Type::Input) {
             ranges = rangesOf(name->kind);
             wanted += ranges.size() + (InputEvent::carriesModifiers(name->kind) ? 1 : 0);
+            // A mouse record says whether the panel took it; a button names its control, a
+            // setting its control and value.
+            wanted += name->kind == Kind::Mouse || name->kind == Kind::Button ? 1 : 0;
+            wanted += name->kind == Kind::Setting ? 2 : 0;
         } else if (out.type == Type::Animation) {
             wanted += 5;
         } else if (out.type == Type::Keyframe) {
@@ -369,10 +381,19 @@ private:
                 }
                 if (InputEvent::carriesModifiers(name->kind)) {
                     long long value;
-                    if (!readInteger(fields.back(), 0, 7, value))
+                    if (!readInteger(fields[2 + ranges.size()], 0, 7, value))
                         return fail(number, "modifiers 0..7 (1 SHIFT, 2 CTRL, 4 ALT)");
                     out.event.modifiers = int(value);
                 }
+                if (name->kind == Kind::Mouse) {
+                    long long value;
+                    if (!readInteger(fields.back(), 0, 1, value))
+                        return fail(number, "a panel flag 0 or 1 (1: the workbench took it)");
+                    out.event.panel = value == 1;
+                }
+                if ((name->kind == Kind::Button || name->kind == Kind::Setting) &&
+                    !panelRecord(number, fields, out.event))
+                    return false;
                 if (name->kind == Kind::Reshape && recording.windowWidth == 0 &&
                     recording.windowHeight == 0) {
                     recording.windowWidth = out.event.values[0];
@@ -433,6 +454,33 @@ private:
         }
         recording.lines.push_back(out);
         recording.lineNumbers.push_back(number);
+        return true;
+    }
+
+    // Reads the control of a button or setting record, and a setting's value.
+    bool panelRecord(int number, const std::vector<std::string>& fields, InputEvent& event) {
+        const bool setting = event.kind == Kind::Setting;
+        const int id = panel_control::find(fields[2]);
+        if (id < 0 || panel_control::control(id).setting != setting) {
+            std::string names;
+            for (int other = 0; other < panel_control::kCount; ++other)
+                if (panel_control::control(other).setting == setting)
+                    names +=
+                        std::string(names.empty() ? "" : ", ") + panel_control::control(other).name;
+            return fail(number, std::string(setting ? "a setting" : "a button") + ": " + names);
+        }
+        event.values[0] = id;
+        if (!setting)
+            return true;
+        double value = 0;
+        const panel_control::Control& control = panel_control::control(id);
+        if (!readDecimal(fields[3], value) || !panel_control::takes(id, value) ||
+            floatText(float(value)) != fields[3])
+            return fail(number, std::string("a value of ") + control.name + ": " +
+                                    (control.whole ? "a whole number " : "a shortest decimal ") +
+                                    floatText(float(control.low)) + ".." +
+                                    floatText(float(control.high)));
+        event.setting = float(value);
         return true;
     }
 
@@ -598,11 +646,19 @@ std::string formatLine(const RecordLine& line) {
     char checksum[17];
     switch (line.type) {
         case Type::Input: {
+            if (line.event.kind == Kind::Button || line.event.kind == Kind::Setting) {
+                text += std::string(" ") + panel_control::control(line.event.values[0]).name;
+                if (line.event.kind == Kind::Setting)
+                    text += " " + floatText(line.event.setting);
+                break;
+            }
             const int count = InputEvent::valueCount(line.event.kind);
             for (int i = 0; i < count; ++i)
                 text += " " + std::to_string(line.event.values[i]);
             if (InputEvent::carriesModifiers(line.event.kind))
                 text += " " + std::to_string(line.event.modifiers);
+            if (line.event.kind == Kind::Mouse)
+                text += line.event.panel ? " 1" : " 0";
             break;
         }
         case Type::Step:

@@ -14,7 +14,9 @@
 //   step FRAME MICROS                          a frame that steps: the clock's whole microseconds
 //   draw FRAME                                 a frame drawn without a step
 //   key|keyup|special|specialup FRAME KEY X Y MODIFIERS
-//   mouse FRAME BUTTON STATE X Y MODIFIERS
+//   mouse FRAME BUTTON STATE X Y MODIFIERS PANEL   PANEL 1: the workbench panel took it
+//   button FRAME NAME                          a panel button (PanelControls.h)
+//   setting FRAME NAME VALUE                   a panel setting and its value, shortest decimal
 //   motion|passive FRAME X Y                   the mouse moved with and without a button held
 //   reshape FRAME WIDTH HEIGHT
 //   check FRAME CHECKSUM                       the world as frame FRAME begins, 16 hex digits

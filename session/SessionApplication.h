@@ -49,4 +49,12 @@ public:
     // A recorded set, which the replay hands over where the recording has it; it lives as long as
     // the replay.
     virtual void useAnimations(const AnimationSet*) {}
+
+    // A live event before it is recorded: a panel of the application's own may take a mouse
+    // button's change (it sets the event's `panel`) and sees the pointer. Replayed events never
+    // come here.
+    virtual void claimInput(InputEvent&) {}
+    // The changes that the panel made in the frame just drawn, one at a time, as Button and
+    // Setting events for the loop to record and deliver; false when none is left.
+    virtual bool takePanelChange(InputEvent&) { return false; }
 };

@@ -57,9 +57,10 @@ void SessionLoop::updateIdleFunction() {
     platform.setIdleFunction(wanted);
 }
 
-void SessionLoop::input(const InputEvent& event) {
+void SessionLoop::input(const InputEvent& live) {
     if (ended)
         return;
+    InputEvent event = live;
     if (replaying()) {
         if (event.endsSession()) {
             ended = true;
@@ -70,6 +71,7 @@ void SessionLoop::input(const InputEvent& event) {
         }
         return;
     }
+    application.claimInput(event);
     if (options.recorder != nullptr)
         options.recorder->input(event);
     if (event.endsSession())
@@ -108,12 +110,23 @@ void SessionLoop::frame() {
 void SessionLoop::step() {
     application.setFrameMicros(timeSource().frameMicros());
     application.stepAndRender();
+    takePanelChanges();
 }
 
 void SessionLoop::drawWithoutStep() {
     if (options.recorder != nullptr)
         options.recorder->drew();
     application.drawWithoutStep();
+    takePanelChanges();
+}
+
+void SessionLoop::takePanelChanges() {
+    // The panel's changes come from the frame's drawing, after its events: each reaches the world
+    // as an event of its own, recorded before it is delivered. A replay plays the recorded ones
+    // (its panel is fed no input, and what it made would be dropped here).
+    InputEvent change;
+    while (application.takePanelChange(change))
+        input(change);
 }
 
 void SessionLoop::display() {

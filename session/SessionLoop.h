@@ -62,6 +62,7 @@ private:
     void endReplay();
     void endSession(int exitStatus);
     void drawWithoutStep();
+    void takePanelChanges();
     void afterInput();
     void updateIdleFunction();
 

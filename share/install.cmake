@@ -79,8 +79,16 @@ install(FILES ${PROJECT_SOURCE_DIR}/share/joint6dof.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${JOINT6DOF_CHANGELOG}
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# Debian's name for a package's licence.
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+# Debian's name for a package's licence: the program's, then the notice of Dear ImGui, which the
+# program links statically.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE JOINT6DOF_LICENSE_TEXT)
+file(READ ${PROJECT_SOURCE_DIR}/share/imgui-notice.txt JOINT6DOF_IMGUI_NOTICE)
+set(JOINT6DOF_COPYRIGHT ${PROJECT_BINARY_DIR}/copyright)
+file(WRITE ${JOINT6DOF_COPYRIGHT}.new "${JOINT6DOF_LICENSE_TEXT}${JOINT6DOF_IMGUI_NOTICE}")
+file(COPY_FILE ${JOINT6DOF_COPYRIGHT}.new ${JOINT6DOF_COPYRIGHT} ONLY_IF_DIFFERENT)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE
+  ${PROJECT_SOURCE_DIR}/share/imgui-notice.txt)
+install(FILES ${JOINT6DOF_COPYRIGHT} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The window's title is the program's own name and keeps its spelling; lintian's spelling check
 # is told so.
 install(FILES ${PROJECT_SOURCE_DIR}/share/joint6dof.lintian-overrides
@@ -103,7 +111,7 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "(walk, sit down, stand up, jump, gym, climb stairs) move their limits and\n"
   "motors. The keyboard drives the figures and the camera, the mouse grabs\n"
   "bodies and shoots boxes.")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_RESOURCE_FILE_LICENSE ${JOINT6DOF_COPYRIGHT})
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

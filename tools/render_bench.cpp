@@ -4,10 +4,10 @@
 // shadowed frame is also timed with the shadow volumes counted by the reference passes (two
 // passes, textured, full-length volumes), with the two-pass count forced, and with the overlays
 // on: the status line, slow motion at 1/2 and the servo inspector, or all four overlays, and with
-// the profiler's text hidden. The kinds of frame take turns frame by frame, so a change of the
-// machine's load falls on all of them alike. Two columns give the part of the shadowed and the
-// plain frame until renderFrame returns, before glFinish: the sending of the frame, what the
-// program's own thread spends on it.
+// the profiler's text hidden, and with the workbench panel shown (F11). The kinds of frame take
+// turns frame by frame, so a change of the machine's load falls on all of them alike. Two columns
+// give the part of the shadowed and the plain frame until renderFrame returns, before glFinish: the
+// sending of the frame, what the program's own thread spends on it.
 //
 // Run on an X server with GLX, e.g. a private one:
 //   xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" ./build/render_bench [figure counts...]
@@ -80,12 +80,16 @@ struct FrameKind {
     ShadowPasses passes;
     Shown overlays;
     bool profilerText = true;  // off: as 'h' hides it
+    bool panel = false;        // the workbench panel shown
 };
-const FrameKind kFrameKinds[] = {
-    {true, ShadowPasses::Fastest, Shown::None},       {false, ShadowPasses::Fastest, Shown::None},
-    {true, ShadowPasses::Reference, Shown::None},     {true, ShadowPasses::TwoPasses, Shown::None},
-    {true, ShadowPasses::Fastest, Shown::Inspector},  {true, ShadowPasses::Fastest, Shown::All},
-    {true, ShadowPasses::Fastest, Shown::None, false}};
+const FrameKind kFrameKinds[] = {{true, ShadowPasses::Fastest, Shown::None},
+                                 {false, ShadowPasses::Fastest, Shown::None},
+                                 {true, ShadowPasses::Reference, Shown::None},
+                                 {true, ShadowPasses::TwoPasses, Shown::None},
+                                 {true, ShadowPasses::Fastest, Shown::Inspector},
+                                 {true, ShadowPasses::Fastest, Shown::All},
+                                 {true, ShadowPasses::Fastest, Shown::None, false},
+                                 {true, ShadowPasses::Fastest, Shown::None, true, true}};
 constexpr int kKinds = sizeof(kFrameKinds) / sizeof(kFrameKinds[0]);
 
 struct FrameCosts {
@@ -107,6 +111,8 @@ FrameCosts frameCosts(RagdollStage& stage) {
             stage.overlays.helpPage = shown == Shown::All ? 1 : 0;
             stage.debugKeys().setDebugMode(
                 kFrameKinds[k].profilerText ? mode : mode | btIDebugDraw::DBG_NoHelpText);
+            if (stage.workbench.shown() != kFrameKinds[k].panel)
+                stage.workbench.toggle();
             bool measured = false;
             auto frame = [&] {
                 const auto start = Clock::now();
@@ -147,15 +153,17 @@ void run(int count) {
     const Cost& inspector = frames.whole[4];
     const Cost& allFour = frames.whole[5];
     const Cost& noText = frames.whole[6];
+    const Cost& panel = frames.whole[7];
     std::printf(
         "%8d %8d %10.3f %10.3f %12.3f %12.3f %12.3f %12.3f %12.3f %12.3f %12.3f %12.3f %8.2f "
-        "%8.2f %12.3f %12.3f %12.3f %12.3f %8.2f %8.2f %12.3f %12.3f %8.2f\n",
+        "%8.2f %12.3f %12.3f %12.3f %12.3f %8.2f %8.2f %12.3f %12.3f %8.2f %12.3f %8.2f\n",
         stage.ragdolls.size(), stage.dynamicsWorld->getNumCollisionObjects(), step.mean, step.p95,
         shadowed.mean, shadowed.p95, plain.mean, plain.p95, reference.mean, reference.p95,
         twoPasses.mean, twoPasses.p95, shadowed.mean / plain.mean, shadowed.mean / reference.mean,
         frames.sending[0].mean, frames.sending[1].mean, inspector.mean, allFour.mean,
         inspector.mean / shadowed.mean, allFour.mean / shadowed.mean, noText.mean,
-        frames.sending[6].mean, noText.mean / shadowed.mean);
+        frames.sending[6].mean, noText.mean / shadowed.mean, panel.mean,
+        panel.mean / shadowed.mean);
     std::fflush(stdout);
 }
 
@@ -174,17 +182,18 @@ int main(int argc, char** argv) {
         "returns (sending the frame) with shadows and without; then the shadowed frame with the\n"
         "status line, slow motion and the servo inspector on, and with the key help on too (all\n"
         "four overlays), and their ratios to the shadowed frame; last, the shadowed frame with\n"
-        "the profiler's text hidden ('h'), its sending and its ratio to the shadowed frame.\n\n",
+        "the profiler's text hidden ('h'), its sending and its ratio to the shadowed frame;\n"
+        "and the shadowed frame with the workbench panel shown (F11) and its ratio to it.\n\n",
         kMeasuredFrames, kWarmUpFrames,
         twoSidedStencilOffered() ? "the shadows column counts in one two-sided pass"
                                  : "no two-sided stencil: the same as the shadows column");
     std::printf(
         "%8s %8s %10s %10s %12s %12s %12s %12s %12s %12s %12s %12s %8s %8s %12s %12s %12s %12s "
-        "%8s %8s %12s %12s %8s\n",
+        "%8s %8s %12s %12s %8s %12s %8s\n",
         "figures", "objects", "step", "step p95", "shadows", "shadows p95", "plain", "plain p95",
         "reference", "ref p95", "two-pass", "two-pass p95", "/plain", "/ref", "shadows send",
         "plain send", "+inspector", "+all four", "/shadows", "/shadows", "no text", "no text send",
-        "/shadows");
+        "/shadows", "+panel", "/shadows");
     for (int count : counts)
         run(count);
     return 0;

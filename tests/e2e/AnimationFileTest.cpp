@@ -106,22 +106,6 @@ TEST(AnimationFile, AChangedWalkTakesEffectWhenWalkNextStartsWhileThePlayingOneG
     EXPECT_EQ(stage.program.waitForExit(), 0);
 }
 
-// The program replaying `recording` with --check, in a window or without any display; returns
-// the dump that the replayed '=' presses left behind.
-std::string replayedDump(const std::string& recording, bool window) {
-    ProgramUnderTest::Options options;
-    options.arguments = {"--replay", recording, "--check"};
-    if (!window) {
-        options.arguments.push_back("--no-window");
-        options.launcher = {"env", "-u", "DISPLAY"};
-    }
-    ProgramUnderTest replay(options);
-    EXPECT_EQ(replay.waitForExit(240), 0) << replay.stderrText();
-    EXPECT_NE(replay.stderrText().find("checksums agree"), std::string::npos)
-        << replay.stderrText();
-    return readFile(replay.dumpPath());
-}
-
 size_t count(const std::string& text, const std::string& part) {
     size_t found = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))

@@ -3,6 +3,8 @@
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 #include <LinearMath/btMatrix3x3.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -10,6 +12,7 @@
 
 #include "app/CameraMath.h"
 #include "scene/Heading.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -35,6 +38,20 @@ StageSession::StageSession(ProgramUnderTest::Options options) : program(std::mov
             return pelvis.position.y() < 5.5f && pelvis.linearVelocity.length() < 0.3f;
         },
         60);
+}
+
+std::string replayedDump(const std::string& recording, bool window) {
+    ProgramUnderTest::Options options;
+    options.arguments = {"--replay", recording, "--check"};
+    if (!window) {
+        options.arguments.push_back("--no-window");
+        options.launcher = {"env", "-u", "DISPLAY"};
+    }
+    ProgramUnderTest replay(options);
+    EXPECT_EQ(replay.waitForExit(240), 0) << replay.stderrText();
+    EXPECT_NE(replay.stderrText().find("checksums agree"), std::string::npos)
+        << replay.stderrText();
+    return fileBytes(replay.dumpPath());
 }
 
 LoadedDump StageSession::dump() {

@@ -8,6 +8,10 @@
 #include "tests/support/Angles.h"
 #include "tests/support/ProgramUnderTest.h"
 
+// The program replaying `recording` with --check, in a window or without any display: its status
+// must be 0 and its checksums agree; returns the dump that the replayed '=' presses left behind.
+std::string replayedDump(const std::string& recording, bool window);
+
 // The real program with its window open and its first figure standing, read through world dumps.
 class StageSession {
 public:

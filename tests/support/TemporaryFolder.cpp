@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 TemporaryFolder::TemporaryFolder() {
@@ -39,4 +41,11 @@ std::string listFolder(const std::string& path) {
         ::closedir(dir);
     }
     return names;
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }

@@ -19,3 +19,6 @@ private:
 
 // Every entry of a folder but "." and "..", one a line, in the order the folder lists them.
 std::string listFolder(const std::string& path);
+
+// The bytes of a file ("" when it cannot be read).
+std::string fileBytes(const std::string& path);

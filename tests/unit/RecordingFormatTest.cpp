@@ -11,6 +11,7 @@
 
 #include "animation/Animation.h"
 #include "animation/AnimationSet.h"
+#include "session/PanelControls.h"
 #include "session/RecordingFormat.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -64,6 +65,16 @@ TEST(RecordingFormat, EveryKindOfLineReadsBackAsItWasWritten) {
     add(Type::Input, 1).event = {Kind::Mouse, {2, 1, -30, 999999}, 5};
     add(Type::Input, 1).event = {Kind::Motion, {-1000000, 1000000, 0, 0}, 0};
     add(Type::Input, 1).event = {Kind::PassiveMotion, {7, 8, 0, 0}, 0};
+    InputEvent taken{Kind::Mouse, {3, 0, 600, 200}, 0};
+    taken.panel = true;
+    add(Type::Input, 1).event = taken;
+    add(Type::Input, 1).event = {Kind::Button, {panel_control::Shadows, 0, 0, 0}, 0};
+    InputEvent gravity{Kind::Setting, {panel_control::Gravity, 0, 0, 0}, 0};
+    gravity.setting = -9.8f;
+    add(Type::Input, 1).event = gravity;
+    InputEvent iterations{Kind::Setting, {panel_control::Iterations, 0, 0, 0}, 0};
+    iterations.setting = 1000;
+    add(Type::Input, 1).event = iterations;
     add(Type::Step, 1).micros = 0;
     add(Type::Close, 2);
     add(Type::End, 2).checksum = 0xffffffffffffffffull;
@@ -86,6 +97,11 @@ TEST(RecordingFormat, EveryKindOfLineReadsBackAsItWasWritten) {
     EXPECT_EQ(read.steps(), 2);
     EXPECT_EQ(read.cutOffLine, 0);
     EXPECT_EQ(recording_format::formatLine(lines[4]), "key 1 113 -5 700 7\n");
+    EXPECT_EQ(recording_format::formatLine(lines[8]), "mouse 1 2 1 -30 999999 5 0\n");
+    EXPECT_EQ(recording_format::formatLine(lines[11]), "mouse 1 3 0 600 200 0 1\n");
+    EXPECT_EQ(recording_format::formatLine(lines[12]), "button 1 shadows\n");
+    EXPECT_EQ(recording_format::formatLine(lines[13]), "setting 1 gravity -9.8\n");
+    EXPECT_EQ(recording_format::formatLine(lines[14]), "setting 1 iterations 1000\n");
     EXPECT_EQ(recording_format::formatLine(lines[0]), "check 0 0123456789abcdef\n");
 }
 
@@ -150,10 +166,11 @@ TEST(RecordingFormat, MalformedLinesAreRefusedWithTheirLineAndWhatWasExpected) {
     const Case cases[] = {
         {"hop 0\n",
          "4: expected a record: step, draw, key, keyup, special, specialup, mouse, "
-         "motion, passive, reshape, check, close, end, animation, keyframe or target"},
+         "motion, passive, reshape, button, setting, check, close, end, animation, keyframe or "
+         "target"},
         {"\n",
          "4: expected a record: step, draw, key, keyup, special, specialup, mouse, motion, "
-         "passive, reshape, check, close, end, animation, keyframe or target"},
+         "passive, reshape, button, setting, check, close, end, animation, keyframe or target"},
         {"step 0\n", "4: expected 2 fields after \"step\", one space apart"},
         {"step 0  16666\n", "4: expected 2 fields after \"step\", one space apart"},
         {"step 0 16666 \n", "4: expected 2 fields after \"step\", one space apart"},
@@ -167,8 +184,28 @@ TEST(RecordingFormat, MalformedLinesAreRefusedWithTheirLineAndWhatWasExpected) {
         {"key 0 256 0 0 0\n", "4: expected a key code 0..255"},
         {"key 0 97 0 0 8\n", "4: expected modifiers 0..7 (1 SHIFT, 2 CTRL, 4 ALT)"},
         {"key 0 97 0 0\n", "4: expected 5 fields after \"key\", one space apart"},
-        {"mouse 0 0 2 5 5 0\n", "4: expected a button state 0 or 1"},
-        {"mouse 0 32 0 5 5 0\n", "4: expected a button 0..31"},
+        {"mouse 0 0 2 5 5 0 0\n", "4: expected a button state 0 or 1"},
+        {"mouse 0 32 0 5 5 0 0\n", "4: expected a button 0..31"},
+        // The panel's flag, which every mouse record has, and its controls.
+        {"mouse 0 0 0 5 5 0\n", "4: expected 7 fields after \"mouse\", one space apart"},
+        {"mouse 0 0 0 5 5 0 2\n", "4: expected a panel flag 0 or 1 (1: the workbench took it)"},
+        {"mouse 0 0 0 5 5 8 1\n", "4: expected modifiers 0..7 (1 SHIFT, 2 CTRL, 4 ALT)"},
+        {"button 0\n", "4: expected 2 fields after \"button\", one space apart"},
+        {"button 0 jump\n",
+         "4: expected a button: previous, next, spawn, reset, pause, step, slower, shadows"},
+        {"button 0 gravity\n",
+         "4: expected a button: previous, next, spawn, reset, pause, step, slower, shadows"},
+        {"setting 0 spawn 1\n", "4: expected a setting: play, gravity, iterations"},
+        {"setting 0 gravity\n", "4: expected 3 fields after \"setting\", one space apart"},
+        {"setting 0 gravity 1001\n",
+         "4: expected a value of gravity: a shortest decimal -1000..1000"},
+        {"setting 0 gravity -9.50\n",
+         "4: expected a value of gravity: a shortest decimal -1000..1000"},
+        {"setting 0 gravity nan\n",
+         "4: expected a value of gravity: a shortest decimal -1000..1000"},
+        {"setting 0 iterations 0\n", "4: expected a value of iterations: a whole number 1..1000"},
+        {"setting 0 iterations 2.5\n", "4: expected a value of iterations: a whole number 1..1000"},
+        {"setting 0 play 1001\n", "4: expected a value of play: a whole number 1..1000"},
         {"motion 0 1000001 0\n", "4: expected an x"},
         {"passive 0 0 -99999999999999999999\n", "4: expected a y"},
         // A window of 65535 x 65535 crashes the GL driver, one of no pixels is an X error.
@@ -209,10 +246,10 @@ TEST(RecordingFormat, MalformedLinesAreRefusedWithTheirLineAndWhatWasExpected) {
         // A last line cut off that no record begins with.
         {kCheck0 + std::string("step 0 1\n\0\0\0", 12),
          "6: expected a record: step, draw, key, keyup, special, specialup, mouse, motion, "
-         "passive, reshape, check, close, end, animation, keyframe or target"},
+         "passive, reshape, button, setting, check, close, end, animation, keyframe or target"},
         {kCheck0 + "step 0 1\nhop",
          "6: expected a record: step, draw, key, keyup, special, specialup, mouse, motion, "
-         "passive, reshape, check, close, end, animation, keyframe or target"},
+         "passive, reshape, button, setting, check, close, end, animation, keyframe or target"},
         {kCheck0 + "step 0 1\ndraw 1\x1b",
          "6: expected the frame 1 (the steps recorded before this line)"},
         {"draw 0 1\n", "4: expected 1 fields after \"draw\", one space apart"},
@@ -251,6 +288,15 @@ TEST(RecordingFormat, ALastLineCutOffIsLeftOutAndItsNumberKept) {
     ASSERT_TRUE(recording_format::parse(withHeader(kCheck0 + "step 0 16666\nkey 1 97 -"), "s.txt",
                                         read, error));
     EXPECT_EQ(read.cutOffLine, 6);
+    // A panel's setting cut inside its decimal, and a mouse record cut before its panel flag.
+    for (const char* cut : {"setting 1 gravity -9.", "mouse 1 0 0 5 5 0"}) {
+        ASSERT_TRUE(recording_format::parse(withHeader(kCheck0 + "step 0 16666\n" + cut), "s.txt",
+                                            read, error))
+            << cut << ": " << error;
+        EXPECT_EQ(read.cutOffLine, 6) << cut;
+    }
+    // But a decimal's bytes in a cut-off record of another kind are no record's beginning.
+    EXPECT_NE(refusal(withHeader(kCheck0 + "step 0 16666\nkey 1 9.")), "");
     // Cut at a line's end, a recording has no end record; its last line is its last whole one.
     ASSERT_TRUE(recording_format::parse(withHeader(kCheck0), "s.txt", read, error));
     EXPECT_EQ(read.cutOffLine, 0);

@@ -184,7 +184,7 @@ public:
         const std::vector<long long> xy = {0, -1, 1, 320, 639, 640, 65535, 1000000, -1000000};
         const std::vector<long long> modifiers = {0, 1, 2, 3, 4, 5, 6, 7};
         const std::string position = in(xy) + " " + in(xy);
-        switch (random.below(6)) {
+        switch (random.below(8)) {
             case 0:
                 return std::string(random.percent(50) ? "key " : "keyup ") + frame + " " +
                        std::to_string(random.below(256)) + " " + position + " " + in(modifiers);
@@ -197,12 +197,25 @@ public:
                        " " + position + " " + in(modifiers);
             case 2:
                 return "mouse " + frame + " " + in({0, 1, 2, 3, 4, 5, 31}) + " " + in({0, 1}) +
-                       " " + position + " " + in(modifiers);
+                       " " + position + " " + in(modifiers) + " " + in({0, 1});
             case 3:
                 return std::string(random.percent(50) ? "motion " : "passive ") + frame + " " +
                        position;
             case 4:
                 return bigReshape(frame);
+            case 5: {
+                const char* const buttons[] = {"previous", "next", "spawn",  "reset",
+                                               "pause",    "step", "slower", "shadows"};
+                return "button " + frame + " " + buttons[random.below(8)];
+            }
+            case 6: {
+                // The settings at and around the ends of their ranges.
+                const char* const settings[] = {"play", "gravity", "iterations"};
+                const char* const values[] = {"1",    "6", "7",    "1000", "-1000",
+                                              "-9.8", "0", "-0.1", "100",  "1001"};
+                return "setting " + frame + " " + settings[random.below(3)] + " " +
+                       values[random.below(10)];
+            }
             default:
                 return "draw " + frame;
         }

@@ -1,0 +1,128 @@
+// The stage's side of the workbench panel: what it shows, the mouse events it takes, and the
+// changes it makes, which reach the world here whether they come from the panel or a replay.
+
+#include <GL/gl.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "animation/Animation.h"
+#include "animation/AnimationNames.h"
+#include "animation/AnimationSet.h"
+#include "ragdoll/RagDoll.h"
+#include "render/TextPanel.h"
+#include "scene/HudSnapshotFill.h"
+#include "scene/RagdollStage.h"
+#include "session/PanelControls.h"
+
+namespace {
+
+// The built-in six in the order of F1 to F6, as the panel lists them without an animation file.
+const std::vector<std::string>& builtinNames() {
+    static const std::vector<std::string> names = {"SitDown", "StandUp", "Jump",
+                                                   "Gym",     "Walk",    "ClimbStairs"};
+    return names;
+}
+
+}  // namespace
+
+void RagdollStage::drawWorkbench(int width, int height) {
+    WorkbenchView view;
+    fillRosterSnapshot(*this, view.status);
+    view.status.slowMotion = overlays.slowMotion.label();
+    if (animations == nullptr) {
+        view.animations = builtinNames();
+    } else {
+        for (const AnimationEntry& entry : animations->animations)
+            view.animations.push_back(animationName(entry.animation));
+    }
+    if (dynamicsWorld != nullptr) {
+        view.gravity = dynamicsWorld->getGravity().y();
+        view.iterations = dynamicsWorld->getSolverInfo().m_numIterations;
+    }
+    view.shadows = shadowsEnabled;
+    // Below the profiler's lines, which stay readable, level with the overlays' first band.
+    workbench.setTop(profileTextBottom() - 3 - kPanelLineStep);
+    workbench.draw(view, width, height, frameMicros);
+}
+
+void RagdollStage::claimInput(InputEvent& event) {
+    workbench.claim(event, camera().getScreenWidth());
+}
+
+bool RagdollStage::takePanelChange(InputEvent& change) {
+    return workbench.takeChange(change);
+}
+
+void RagdollStage::onPanelControl(int control, float value) {
+    switch (control) {
+        case panel_control::PreviousFigure:
+            if (ragdolls.size() > 0)
+                activeRagdoll = (activeRagdoll + ragdolls.size() - 1) % ragdolls.size();
+            break;
+        case panel_control::NextFigure:
+            if (ragdolls.size() > 0)
+                activeRagdoll = (activeRagdoll + 1) % ragdolls.size();
+            break;
+        case panel_control::Spawn:
+            requestSpawn();
+            break;
+        case panel_control::Reset:
+            resetScene();
+            break;
+        case panel_control::Pause:
+            idle = !idle;
+            break;
+        case panel_control::Step:
+            stepMeasuredFrame();
+            break;
+        case panel_control::Slower:
+            overlays.slowMotion.next();
+            break;
+        case panel_control::Shadows:
+            shadowsEnabled = !shadowsEnabled;
+            break;
+        case panel_control::Play: {
+            const size_t place = size_t(value) - 1;
+            if (animations == nullptr) {
+                if (place < builtinNames().size())
+                    playAnimation(animationNamed(builtinNames()[place].c_str()));
+            } else if (place < animations->animations.size()) {
+                playAnimation(animations->animations[place].animation);
+            }
+            break;
+        }
+        case panel_control::Gravity:
+            if (dynamicsWorld != nullptr)
+                dynamicsWorld->setGravity(btVector3(0, value, 0));
+            break;
+        case panel_control::Iterations:
+            if (dynamicsWorld != nullptr)
+                dynamicsWorld->getSolverInfo().m_numIterations = int(value);
+            break;
+        default:
+            break;
+    }
+}
+
+void RagdollStage::drawActiveMarker() {
+    const RagDoll* figure = activeFigure();
+    if (figure == nullptr)
+        return;
+    // A yellow arrow head pointing down at the head, in front of everything: two crossed
+    // triangles, so that it shows from every side.
+    const btVector3 head = figure->bodies[Head]->getWorldTransform().getOrigin();
+    constexpr float kAbove = 1.2f, kSize = 0.5f;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glColor3f(1.f, 0.9f, 0.f);
+    glBegin(GL_TRIANGLES);
+    glVertex3f(head.x(), head.y() + kAbove, head.z());
+    glVertex3f(head.x() - kSize, head.y() + kAbove + 2 * kSize, head.z());
+    glVertex3f(head.x() + kSize, head.y() + kAbove + 2 * kSize, head.z());
+    glVertex3f(head.x(), head.y() + kAbove, head.z());
+    glVertex3f(head.x(), head.y() + kAbove + 2 * kSize, head.z() - kSize);
+    glVertex3f(head.x(), head.y() + kAbove + 2 * kSize, head.z() + kSize);
+    glEnd();
+    glPopAttrib();
+}

@@ -1,0 +1,131 @@
+// The workbench panel in a real window: F11 draws it at the right edge with its text readable,
+// leaves the frame left of it as it was, and a second F11 gives back the frame without it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/DemoSession.h"
+#include "app/GlutBinding.h"
+#include "app/InputCodes.h"
+#include "render/GLDebugDrawer.h"
+#include "session/PanelControls.h"
+#include "session/SessionLoop.h"
+#include "session/SessionRecorder.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/window/GlWindow.h"
+
+namespace {
+
+struct PanelPixels {
+    int changedLeftOfPanel = 0;
+    int text = 0;  // light grey pixels on the panel: its letters, white on a dark ground
+};
+
+PanelPixels panelPixels(const Picture& without, const Picture& with, int left, int top) {
+    PanelPixels pixels;
+    for (int y = 0; y < with.height; ++y) {
+        for (int x = 0; x < with.width; ++x) {
+            const Picture::Colour a = without.at(x, y), b = with.at(x, y);
+            if (x < left) {
+                pixels.changedLeftOfPanel += a.r != b.r || a.g != b.g || a.b != b.b;
+                continue;
+            }
+            if (y >= top)
+                pixels.text += b.r == b.g && b.g == b.b && b.r > 160;
+        }
+    }
+    return pixels;
+}
+
+TEST(WorkbenchPanel, ShowsItsTextAtTheRightEdgeAndHidesAgainWithoutATrace) {
+    SceneInWindow scene;
+    sceneDebugDrawer.setDebugMode(0);
+    scene.step(30);
+    const Picture hidden = scene.frame();
+    scene.stage.onSpecialKeyUp(input::kKeyF11, 0, 0);
+    ASSERT_TRUE(scene.stage.workbench.shown());
+    scene.frame();  // the first frame makes the font's texture
+    const Picture shown = scene.frame();
+    const PanelPixels pixels = panelPixels(hidden, shown, Workbench::leftEdge(gl_window::kWidth),
+                                           scene.stage.workbench.top());
+    EXPECT_EQ(pixels.changedLeftOfPanel, 0);
+    // The title and the figures' line: a few hundred lit pixels of letters at least.
+    EXPECT_GT(pixels.text, 200);
+    gl_window::expectNoGlError("the panel's frame");
+    // The frame after the panel's keeps the scene's texture state: it is the frame as before.
+    scene.stage.onSpecialKeyUp(input::kKeyF11, 0, 0);
+    EXPECT_EQ(scene.frame().rgb, hidden.rgb);
+}
+
+}  // namespace
+
+namespace {
+
+// Frames of 1/60 s, each a step of the world.
+struct StepClock : FrameClock {
+    unsigned int frameMicros() override { return 16667; }
+};
+
+// A live session through the program's loop, recorded: the panel's changes come from its widgets
+// as ImGui sees the session's own events.
+class PanelSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sceneDebugDrawer.setDebugMode(0);
+        ASSERT_TRUE(recorder.open());
+    }
+    void mouse(int state, std::pair<int, int> at) {
+        InputEvent event;
+        event.kind = InputEvent::Kind::Mouse;
+        event.values[0] = input::kLeftButton;
+        event.values[1] = state;
+        event.values[2] = at.first;
+        event.values[3] = at.second;
+        loop.input(event);
+    }
+
+    TemporaryFolder folder;
+    SceneInWindow scene;
+    DemoSession session{scene.stage};
+    StepClock clock;
+    SessionRecorder recorder{session, clock, folder.path() + "/s.txt"};
+    // Unpaced, recorded.
+    SessionLoop loop{session, glutPlatform(), SessionLoop::Options{false, &recorder}};
+};
+
+TEST_F(PanelSession, AClickOnSpawnIsRecordedAndSpawnsAndSoIsOneWithinAFrame) {
+    InputEvent f11;
+    f11.kind = InputEvent::Kind::SpecialUp;
+    f11.values[0] = input::kKeyF11;
+    loop.input(f11);
+    loop.idle();
+    const std::pair<int, int> spawn = scene.stage.workbench.buttonAt(panel_control::Spawn);
+    ASSERT_GT(spawn.first, Workbench::leftEdge(gl_window::kWidth));
+
+    // Pressed for a frame, then let go.
+    mouse(input::kPressed, spawn);
+    loop.idle();
+    mouse(1, spawn);
+    loop.idle();
+    loop.idle();  // the spawn waits for a step
+    EXPECT_EQ(scene.stage.ragdolls.size(), 2);
+    // Pressed and let go before the next frame: the release waits for the frame after.
+    mouse(input::kPressed, spawn);
+    mouse(1, spawn);
+    for (int i = 0; i < 3; ++i)
+        loop.idle();
+    EXPECT_EQ(scene.stage.ragdolls.size(), 3);
+    const std::string text = fileBytes(folder.path() + "/s.txt");
+    size_t spawns = 0;
+    for (size_t at = text.find(" spawn\n"); at != std::string::npos;
+         at = text.find(" spawn\n", at + 1))
+        spawns += text.compare(text.rfind('\n', at) + 1, 7, "button ") == 0;
+    EXPECT_EQ(spawns, 2u) << text;
+    EXPECT_EQ(text.find(" 1 0 0\n"), std::string::npos) << "a press the panel took, recorded as "
+                                                           "the world's";
+}
+
+}  // namespace
