@@ -39,6 +39,7 @@ void RagdollStage::drawWorkbench(int width, int height) {
         view.iterations = dynamicsWorld->getSolverInfo().m_numIterations;
     }
     view.shadows = shadowsEnabled;
+    view.targetPose = showTargetPose;
     // Below the profiler's lines, which stay readable, level with the overlays' first band.
     workbench.setTop(profileTextBottom() - 3 - kPanelLineStep);
     workbench.draw(view, width, height, frameMicros);
@@ -79,6 +80,9 @@ void RagdollStage::onPanelControl(int control, float value) {
             break;
         case panel_control::Shadows:
             shadowsEnabled = !shadowsEnabled;
+            break;
+        case panel_control::TargetPose:
+            showTargetPose = !showTargetPose;
             break;
         case panel_control::Play: {
             const size_t place = size_t(value) - 1;

@@ -15,8 +15,9 @@ enum Id {
     Reset,
     Pause,
     Step,
-    Slower,   // slow motion's next factor, as F10
-    Shadows,  // on / off, as 'g'
+    Slower,      // slow motion's next factor, as F10
+    Shadows,     // on / off, as 'g'
+    TargetPose,  // the active figure's target pose drawn over the scene, on / off
     // Settings.
     Play,        // the animation of that place (from 1) in the set in use
     Gravity,     // the world's gravity along y

@@ -304,6 +304,9 @@ void Workbench::world(const WorkbenchView& view) {
     bool shadows = view.shadows;
     if (ImGui::Checkbox("shadows", &shadows))
         press(panel_control::Shadows);
+    bool targetPose = view.targetPose;
+    if (ImGui::Checkbox("target pose", &targetPose))
+        press(panel_control::TargetPose);
 }
 
 void Workbench::render() {

@@ -22,6 +22,7 @@ struct WorkbenchView {
     float gravity = 0;                    // along y
     int iterations = 0;
     bool shadows = false;
+    bool targetPose = false;
 };
 
 class Workbench {

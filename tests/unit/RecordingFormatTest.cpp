@@ -192,9 +192,11 @@ TEST(RecordingFormat, MalformedLinesAreRefusedWithTheirLineAndWhatWasExpected) {
         {"mouse 0 0 0 5 5 8 1\n", "4: expected modifiers 0..7 (1 SHIFT, 2 CTRL, 4 ALT)"},
         {"button 0\n", "4: expected 2 fields after \"button\", one space apart"},
         {"button 0 jump\n",
-         "4: expected a button: previous, next, spawn, reset, pause, step, slower, shadows"},
+         "4: expected a button: previous, next, spawn, reset, pause, step, slower, shadows, "
+         "targetpose"},
         {"button 0 gravity\n",
-         "4: expected a button: previous, next, spawn, reset, pause, step, slower, shadows"},
+         "4: expected a button: previous, next, spawn, reset, pause, step, slower, shadows, "
+         "targetpose"},
         {"setting 0 spawn 1\n", "4: expected a setting: play, gravity, iterations"},
         {"setting 0 gravity\n", "4: expected 3 fields after \"setting\", one space apart"},
         {"setting 0 gravity 1001\n",

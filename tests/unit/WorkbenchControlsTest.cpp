@@ -71,6 +71,7 @@ TEST(WorkbenchControls, EachRecordedChangeReachesTheWorldWhenReplayed) {
         {"setting 1 play 3\n",
          [](const RagdollStage& s) { return s.activeFigure()->activeAnimation() == Jump; }},
         {"button 1 shadows\n", [](const RagdollStage& s) { return !s.shadowsEnabled; }},
+        {"button 1 targetpose\n", [](const RagdollStage& s) { return s.showTargetPose; }},
         {"button 1 slower\nbutton 1 slower\n",
          [](const RagdollStage& s) { return s.overlays.slowMotion.getDivisor() == 4; }},
         {"button 1 pause\n", [](const RagdollStage& s) { return s.idle; }},
@@ -92,6 +93,7 @@ TEST(WorkbenchControls, EachRecordedChangeReachesTheWorldWhenReplayed) {
     EXPECT_EQ(scene.world()->getSolverInfo().m_numIterations, 10);
     EXPECT_EQ(scene.stage.ragdolls.size(), 1);
     EXPECT_EQ(scene.stage.activeFigure()->activeAnimation(), nullptr);
+    EXPECT_FALSE(scene.stage.showTargetPose);
 }
 
 // A live session with the panel shown (F11), recorded.

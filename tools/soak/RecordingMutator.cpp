@@ -204,8 +204,9 @@ public:
             case 4:
                 return bigReshape(frame);
             case 5: {
-                const char* const buttons[] = {"previous", "next", "spawn",  "reset",
-                                               "pause",    "step", "slower", "shadows"};
+                const char* const buttons[] = {"previous", "next",    "spawn",
+                                               "reset",    "pause",   "step",
+                                               "slower",   "shadows", "targetpose"};
                 return "button " + frame + " " + buttons[random.below(8)];
             }
             case 6: {
