@@ -174,6 +174,11 @@ const Shot kShots[] = {
      nullptr,
      {"F8", "F9", "F10", "F10", "F5"},
      3.0},
+    {"workbench.png",
+     "the servo workbench while the figure walks (F11, F5)",
+     nullptr,
+     {"F11", "F5"},
+     3.0},
 };
 
 }  // namespace
