@@ -16,7 +16,7 @@ public:
     AnimationFileWatch(std::string path, std::string text);
 
     // At a drawn frame, `nowMicros` on a steady clock. The reading of the file when it has
-    // changed since the last look (with its errors when it no longer reads), else nothing.
+    // changed since the last look (with its errors when it does not read cleanly), else nothing.
     std::optional<AnimationFileReading> check(double nowMicros);
 
     const std::string& path() const { return file; }

@@ -89,7 +89,7 @@ TEST(AnimationFile, AChangedWalkTakesEffectWhenWalkNextStartsWhileThePlayingOneG
     EXPECT_TRUE(hipOpenedTo(-70)(stage.dumpUntil(hipOpenedTo(-70), 60)))
         << "the next Walk did not take the changed target";
 
-    // A file that no longer reads keeps the records and says why.
+    // A change with an error keeps the records and says why.
     editFile(file, "name = \"Walk\"", "duration = 0.1", "duration = 0");
     ASSERT_TRUE(waitFor(stage.program, [&] {
         return stage.program.stderrText().find("does not read") != std::string::npos;

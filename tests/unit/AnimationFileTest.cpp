@@ -424,7 +424,7 @@ TEST(AnimationFileStage, AReloadLetsThePlayingAnimationFinishAndTheNextStartTake
         << hipX.m_loLimit << " " << hipX.m_hiLimit;
 }
 
-TEST(AnimationFileStage, AFileThatNoLongerReadsKeepsTheRecordsAndSaysWhy) {
+TEST(AnimationFileStage, AChangeWithAnErrorKeepsTheRecordsAndSaysWhy) {
     StageOnAFile scene;
     const AnimationSet* before = scene.stage.animations;
     writeWhole(StageOnAFile::kFile, "[[animation]]\nname = \"Walk\"\n");
