@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "animation/Animation.h"
+#include "animation/AnimationSet.h"
 #include "app/GlutSession.h"
 #include "app/InputCodes.h"
 #include "ragdoll/RagDoll.h"
@@ -25,10 +26,10 @@ constexpr float kYawStep = 5.f;     // degrees per SHIFT+LEFT/RIGHT
 constexpr float kTurnSpeed = 10.f;  // rad/s of the pelvis about its own vertical axis
 constexpr float kBackSpeed = 6.f;   // units/s of the pelvis along its own z axis (backward)
 
-// The name of the animation that releasing F1 + `index` starts.
+// The name of the animation that releasing F1 + `index` starts: the built-in set's at `index`.
 const char* functionKeyAnimation(int index) {
-    const char* const names[] = {"SitDown", "StandUp", "Jump", "Gym", "Walk", "ClimbStairs"};
-    return names[index];
+    static const AnimationSet builtin = builtinAnimationSet();
+    return builtin.animations[size_t(index)].name.c_str();
 }
 
 bool isFunctionKey(int key) {

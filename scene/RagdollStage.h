@@ -83,6 +83,9 @@ public:
     // built-in one without a file; with one, the set's, or null, said on the status line, when the
     // set has none of that name.
     const Animation* animationNamed(const char* name);
+    // The set the keys and the panel choose from: the file's, or the built-in six in the order of
+    // F1 to F6.
+    const AnimationSet& animationChoices() const;
     // At a drawn frame: reads the animation file again when it has changed (AnimationFileWatch).
     // A file that reads takes the keys' set; one that does not keeps it, said on standard error
     // and for 5 s on the status line.

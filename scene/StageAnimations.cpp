@@ -2,7 +2,6 @@
 // again when it changes.
 
 #include <cstdio>
-#include <cstring>
 
 #include "animation/Animation.h"
 #include "animation/AnimationNames.h"
@@ -11,22 +10,6 @@
 #include "scene/RagdollStage.h"
 #include "session/PrintableText.h"
 
-namespace {
-
-const Animation* builtinNamed(const char* name) {
-    const struct {
-        const char* name;
-        const Animation* const* slot;
-    } slots[] = {{"SitDown", &SitDown}, {"StandUp", &StandUp}, {"Jump", &Jump},
-                 {"Gym", &Gym},         {"Walk", &Walk},       {"ClimbStairs", &ClimbStairs}};
-    for (const auto& entry : slots)
-        if (std::strcmp(entry.name, name) == 0)
-            return *entry.slot;
-    return nullptr;
-}
-
-}  // namespace
-
 void RagdollStage::useAnimations(const AnimationSet* set) {
     if (set != nullptr)
         for (const AnimationEntry& named : set->animations)
@@ -34,10 +17,15 @@ void RagdollStage::useAnimations(const AnimationSet* set) {
     animations = set;
 }
 
+const AnimationSet& RagdollStage::animationChoices() const {
+    static const AnimationSet builtin = builtinAnimationSet();
+    return animations != nullptr ? *animations : builtin;
+}
+
 const Animation* RagdollStage::animationNamed(const char* name) {
+    const Animation* found = animationChoices().find(name);
     if (animations == nullptr)
-        return builtinNamed(name);
-    const Animation* found = animations->find(name);
+        return found;
     if (found == nullptr)
         overlays.showNotice(std::string("no animation ") + name + " in " +
                             (animationWatch != nullptr ? printableText(animationWatch->path())

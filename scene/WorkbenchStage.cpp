@@ -5,35 +5,20 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "animation/Animation.h"
-#include "animation/AnimationNames.h"
 #include "animation/AnimationSet.h"
 #include "ragdoll/RagDoll.h"
 #include "render/TextPanel.h"
 #include "scene/HudSnapshotFill.h"
 #include "scene/RagdollStage.h"
 #include "session/PanelControls.h"
-
-namespace {
-
-// The built-in six in the order of F1 to F6, as the panel lists them without an animation file.
-const std::vector<std::string>& builtinNames() {
-    static const std::vector<std::string> names = {"SitDown", "StandUp", "Jump",
-                                                   "Gym",     "Walk",    "ClimbStairs"};
-    return names;
-}
-
-}  // namespace
+#include "session/PrintableText.h"
 
 void RagdollStage::drawWorkbench(int width, int height) {
     WorkbenchView view;
     fillRosterSnapshot(*this, view.status);
     view.status.slowMotion = overlays.slowMotion.label();
-    if (animations == nullptr) {
-        view.animations = builtinNames();
-    } else {
-        for (const AnimationEntry& entry : animations->animations)
-            view.animations.push_back(animationName(entry.animation));
-    }
+    for (const AnimationEntry& entry : animationChoices().animations)
+        view.animations.push_back(printableText(entry.name));
     if (dynamicsWorld != nullptr) {
         view.gravity = dynamicsWorld->getGravity().y();
         view.iterations = dynamicsWorld->getSolverInfo().m_numIterations;
@@ -86,12 +71,9 @@ void RagdollStage::onPanelControl(int control, float value) {
             break;
         case panel_control::Play: {
             const size_t place = size_t(value) - 1;
-            if (animations == nullptr) {
-                if (place < builtinNames().size())
-                    playAnimation(animationNamed(builtinNames()[place].c_str()));
-            } else if (place < animations->animations.size()) {
-                playAnimation(animations->animations[place].animation);
-            }
+            const std::vector<AnimationEntry>& choices = animationChoices().animations;
+            if (place < choices.size())
+                playAnimation(choices[place].animation);
             break;
         }
         case panel_control::Gravity:
