@@ -127,7 +127,7 @@ protected:
     SessionLoop loop{session, glutPlatform(), SessionLoop::Options{false, &recorder}};
 };
 
-TEST_F(PanelMouse, OverThePanelNoShotNoZoomAndTheRecordSaysSoElsewhereAsBefore) {
+TEST_F(PanelMouse, OverThePanelNoShotNoZoomAndTheRecordSaysSoElsewhereTheWorldTakesIt) {
     const int panelX = Workbench::leftEdge(640) + 20;
     const int sceneX = Workbench::leftEdge(640) - 20;
     // Hidden: the wheel zooms anywhere, a right click shoots anywhere.

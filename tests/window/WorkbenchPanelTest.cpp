@@ -55,7 +55,8 @@ TEST(WorkbenchPanel, ShowsItsTextAtTheRightEdgeAndHidesAgainWithoutATrace) {
     // The title and the figures' line: a few hundred lit pixels of letters at least.
     EXPECT_GT(pixels.text, 200);
     gl_window::expectNoGlError("the panel's frame");
-    // The frame after the panel's keeps the scene's texture state: it is the frame as before.
+    // The frame after the panel's keeps the scene's texture state: it is the frame without the
+    // panel.
     scene.stage.onSpecialKeyUp(input::kKeyF11, 0, 0);
     EXPECT_EQ(scene.frame().rgb, hidden.rgb);
 }
