@@ -34,7 +34,7 @@ struct JointControls {
         controls.push_back({names[0].c_str(), false, 0, 0, false});
         for (size_t i = 1; i < names.size(); ++i) {
             const bool target = int(i) < kFirstForce - kHoldPose;
-            controls.push_back({names[i].c_str(), true, target ? -kMostDegrees : 0,
+            controls.push_back({names[i].c_str(), true, target ? -kMostDegrees : 1,
                                 target ? kMostDegrees : kMostForce, false});
         }
     }

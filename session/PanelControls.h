@@ -38,7 +38,7 @@ struct Control {
 // The controls of the active figure's joints, numbered after those above: "hold pose" (a button,
 // `holdpose`), then a setting for each axis of each joint, its target in degrees
 // (`target.RightHip.x`: the joint's name as rig/JointNames.h has it, then x, y or z), then one for
-// each joint's motor force, as an animation's FORCE (`force.RightHip`: 0 the joint's own).
+// each joint's motor force, as an animation's FORCE (`force.RightHip`).
 constexpr int kHoldPose = kCount;
 constexpr int kFirstTarget = kHoldPose + 1;
 constexpr int kFirstForce = kFirstTarget + 3 * JointCount;

@@ -10,6 +10,7 @@
 
 #include "hud/HudSnapshot.h"
 #include "session/InputEvent.h"
+#include "workbench/JointsView.h"
 
 struct ImGuiContext;
 
@@ -23,6 +24,7 @@ struct WorkbenchView {
     int iterations = 0;
     bool shadows = false;
     bool targetPose = false;
+    JointsView joints;  // the active figure's
 };
 
 class Workbench {
@@ -65,6 +67,10 @@ public:
     // Where the last frame drew the button of panel control `control` (its centre, in window
     // pixels from the top left), or (-1, -1) when it drew none.
     std::pair<int, int> buttonAt(int control) const;
+    // Where the last frame drew the slider of joint control `control` (a target or a force): the
+    // point at `fraction` of its width from its left end (0) to its right end (1), on its middle
+    // line; (-1, -1) when it drew none.
+    std::pair<int, int> sliderAt(int control, float fraction) const;
 
 private:
     void feed(const InputEvent& event);
@@ -74,6 +80,11 @@ private:
     void figures(const WorkbenchView& view);
     void animations(const WorkbenchView& view);
     void world(const WorkbenchView& view);
+    // The Joints section (JointsSection.cpp): the joint chosen, its axes' sliders, its force.
+    void joints(const WorkbenchView& view);
+    // ImGui::SliderFloat for joint control `control`, noting where it stands.
+    bool slider(const char* label, int control, float& value, float lowest, float highest,
+                const char* format, int flags);
     void press(int control);
     void set(int control, float value);
     void render();
@@ -94,4 +105,10 @@ private:
     int takenButtons = 0;
     std::deque<InputEvent> changes;
     std::vector<std::pair<int, int>> buttonCentres;
+    // The Joints section: the joint it shows, and where its sliders stand (left, right, middle).
+    int shownJoint = 0;
+    struct SliderPlace {
+        int left = -1, right = -1, y = -1;
+    };
+    std::vector<SliderPlace> sliderPlaces;
 };
