@@ -16,7 +16,13 @@ namespace {
 // The largest force the slider reaches (the largest an animation of the six uses).
 constexpr float kMostForce = 1e9f;
 
-// A force in three significant digits, so that the recorded value is a short decimal.
+// The sliders' resolution, which keeps the recorded values short decimals and tells a change from
+// the pose as it is (read back from the motors, which hold floats of the library's units): a
+// target in tenths of a degree, a force in three significant digits.
+float tenths(float degrees) {
+    return std::round(degrees * 10.f) / 10.f;
+}
+
 float roundedForce(float force) {
     const double scale = std::pow(10.0, std::floor(std::log10(double(force))) - 2);
     return float(std::round(double(force) / scale) * scale);
@@ -63,10 +69,8 @@ void Workbench::joints(const WorkbenchView& view) {
         float target = servo.target;
         ImGui::SetNextItemWidth(170);
         if (slider("##target", control, target, servo.lowest, servo.highest, formats[axis], 0)) {
-            // In tenths of a degree, so that the recorded value is a short decimal.
-            const float tenths = std::round(target * 10.f) / 10.f;
-            if (tenths != servo.target)
-                set(control, tenths);
+            if (tenths(target) != tenths(servo.target))
+                set(control, tenths(target));
         }
         ImGui::SameLine();
         // The axis's angle and what holds it, as the servo inspector says it; whole degrees.
@@ -79,10 +83,11 @@ void Workbench::joints(const WorkbenchView& view) {
     }
     float force = joint.force;
     ImGui::SetNextItemWidth(170);
-    if (slider("force", panel_control::forceControl(shownJoint), force, 1, kMostForce, "%.3g",
+    if (slider("##force", panel_control::forceControl(shownJoint), force, 1, kMostForce, "%.3g",
                ImGuiSliderFlags_Logarithmic)) {
-        const float rounded = roundedForce(force);
-        if (rounded != joint.force)
-            set(panel_control::forceControl(shownJoint), rounded);
+        if (roundedForce(force) != roundedForce(joint.force))
+            set(panel_control::forceControl(shownJoint), roundedForce(force));
     }
+    ImGui::SameLine();
+    ImGui::TextUnformatted("force");
 }

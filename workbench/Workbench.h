@@ -82,7 +82,8 @@ private:
     void world(const WorkbenchView& view);
     // The Joints section (JointsSection.cpp): the joint chosen, its axes' sliders, its force.
     void joints(const WorkbenchView& view);
-    // ImGui::SliderFloat for joint control `control`, noting where it stands.
+    // ImGui::SliderFloat for joint control `control`, noting where it stands (a hidden label: the
+    // item is the slider alone).
     bool slider(const char* label, int control, float& value, float lowest, float highest,
                 const char* format, int flags);
     void press(int control);
