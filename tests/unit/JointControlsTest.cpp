@@ -15,6 +15,7 @@
 #include "app/GlutBinding.h"
 #include "ragdoll/RagDoll.h"
 #include "scene/JointPose.h"
+#include "scene/TargetPose.h"
 #include "session/HeadlessReplay.h"
 #include "session/PanelControls.h"
 #include "session/RecordingFormat.h"
@@ -152,6 +153,19 @@ TEST_P(HoldPose, ArrivesAndLocksAndSoDoesASlidersTarget) {
     ASSERT_EQ(scene.stage.activeFigure(), &figure);
 
     const Keyframe pose = slidersPose(figure);
+    // What the playing keyframe drives toward is the sliders' pose there.
+    if (const Keyframe* keyframe = playingKeyframe(figure)) {
+        for (int t = 0; t < keyframe->targets.size(); ++t) {
+            const JointTarget& target = keyframe->targets[t];
+            for (int axis = 0; axis < 3; ++axis) {
+                if (figure.joints[target.joint]->getRotationalLimitMotor(axis)->m_enableMotor) {
+                    EXPECT_EQ(pose.targets[target.joint].angles[axis],
+                              targetAngle(target, *figure.jointRanges[target.joint], axis))
+                        << "joint " << target.joint << " axis " << axis;
+                }
+            }
+        }
+    }
     scene.stage.onPanelControl(panel_control::kHoldPose, 0);
     EXPECT_LT(framesUntilHeld(scene, figure, 3 * kFramesPerSecond), 3 * kFramesPerSecond);
     {
