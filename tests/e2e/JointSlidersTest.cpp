@@ -61,18 +61,6 @@ SliderSpan firstSlider(const Picture& picture) {
     return {};
 }
 
-template <typename Done>
-Picture pictureUntil(ProgramUnderTest& program, Done done, double timeoutSeconds) {
-    Picture picture;
-    for (double waited = 0; waited < timeoutSeconds; waited += 0.05) {
-        picture = grabWindow(program.window());
-        if (!picture.empty() && done(picture))
-            return picture;
-        ProgramUnderTest::pause(0.05);
-    }
-    return picture;
-}
-
 // The waist of the first figure: its joint's X limits (degrees), and the spine's turn from the
 // pelvis.
 struct Waist {

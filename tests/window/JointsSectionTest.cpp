@@ -11,51 +11,32 @@
 
 #include "animation/AnimationNames.h"
 #include "animation/AnimationPlayer.h"
-#include "app/DemoSession.h"
-#include "app/GlutBinding.h"
 #include "app/InputCodes.h"
 #include "ragdoll/RagDoll.h"
-#include "render/GLDebugDrawer.h"
 #include "scene/JointPose.h"
 #include "session/PanelControls.h"
-#include "session/SessionLoop.h"
-#include "session/SessionRecorder.h"
 #include "tests/support/TemporaryFolder.h"
-#include "tests/window/GlWindow.h"
+#include "tests/window/PanelSession.h"
 
 namespace {
 
-struct SteadyClock : FrameClock {
-    unsigned int frameMicros() override { return 16667; }
-};
-
-// The panel shown in a recorded live session.
-class JointsSession : public ::testing::Test {
+// The panel shown.
+class JointsSession : public PanelSession {
 protected:
     void SetUp() override {
-        sceneDebugDrawer.setDebugMode(0);
-        ASSERT_TRUE(recorder.open());
+        PanelSession::SetUp();
         InputEvent f11;
         f11.kind = InputEvent::Kind::SpecialUp;
         f11.values[0] = input::kKeyF11;
         loop.input(f11);
         loop.idle();
     }
-    void press(int state, std::pair<int, int> at) {
-        InputEvent event;
-        event.kind = InputEvent::Kind::Mouse;
-        event.values[0] = input::kLeftButton;
-        event.values[1] = state;
-        event.values[2] = at.first;
-        event.values[3] = at.second;
-        loop.input(event);
-    }
     // Pressed at `at` for `frames` frames, then let go and a frame drawn.
     void hold(std::pair<int, int> at, int frames) {
-        press(input::kPressed, at);
+        mouse(input::kPressed, at);
         for (int i = 0; i < frames; ++i)
             loop.idle();
-        press(1, at);
+        mouse(1, at);
         loop.idle();
     }
     // The recording's `setting` and `button` records of the panel, without their frames.
@@ -73,13 +54,6 @@ protected:
         }
         return records;
     }
-
-    TemporaryFolder folder;
-    SceneInWindow scene;
-    DemoSession session{scene.stage};
-    SteadyClock clock;
-    SessionRecorder recorder{session, clock, folder.path() + "/s.txt"};
-    SessionLoop loop{session, glutPlatform(), SessionLoop::Options{false, &recorder}};
 };
 
 double degreesOf(btScalar radians) {
