@@ -48,13 +48,33 @@ std::pair<int, int> Workbench::sliderAt(int control, float fraction) const {
     return {int(std::lround(place.left + fraction * float(place.right - 1 - place.left))), place.y};
 }
 
+std::pair<int, int> Workbench::jointChoiceAt(int joint) const {
+    const size_t place = size_t(joint + 1);
+    return place < choicePlaces.size() ? choicePlaces[place] : std::pair<int, int>{-1, -1};
+}
+
 void Workbench::joints(const WorkbenchView& view) {
     if (!view.joints.figure) {
+        choicePlaces.clear();
         ImGui::TextUnformatted("no figure");
         return;
     }
-    ImGui::SetNextItemWidth(130);
-    ImGui::Combo("##joint", &shownJoint, kJointNames, JointCount);
+    // The joint shown: a choice of the panel's own, no change of the world.
+    constexpr float kChoiceWidth = 130;
+    const ImVec2 corner = ImGui::GetCursorScreenPos();
+    choicePlaces.assign(JointCount + 1, {-1, -1});
+    choicePlaces[0] = {int(corner.x + kChoiceWidth / 2),
+                       int(corner.y + ImGui::GetFrameHeight() / 2)};
+    ImGui::SetNextItemWidth(kChoiceWidth);
+    if (ImGui::BeginCombo("##joint", kJointNames[shownJoint])) {
+        for (int j = 0; j < JointCount; ++j) {
+            if (ImGui::Selectable(kJointNames[j], j == shownJoint))
+                shownJoint = j;
+            const ImVec2 low = ImGui::GetItemRectMin(), high = ImGui::GetItemRectMax();
+            choicePlaces[size_t(j + 1)] = {int((low.x + high.x) / 2), int((low.y + high.y) / 2)};
+        }
+        ImGui::EndCombo();
+    }
     ImGui::SameLine();
     if (button("hold pose", panel_control::kHoldPose))
         press(panel_control::kHoldPose);

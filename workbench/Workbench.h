@@ -71,6 +71,9 @@ public:
     // point at `fraction` of its width from its left end (0) to its right end (1), on its middle
     // line; (-1, -1) when it drew none.
     std::pair<int, int> sliderAt(int control, float fraction) const;
+    // Where the last frame drew the Joints section's choice of joint (`joint` -1: the box that
+    // opens it) or, while it is open, the entry of joint `joint`; (-1, -1) when it drew none.
+    std::pair<int, int> jointChoiceAt(int joint) const;
 
 private:
     void feed(const InputEvent& event);
@@ -112,4 +115,5 @@ private:
         int left = -1, right = -1, y = -1;
     };
     std::vector<SliderPlace> sliderPlaces;
+    std::vector<std::pair<int, int>> choicePlaces;  // the box, then each joint's entry
 };

@@ -100,3 +100,28 @@ TEST_F(JointsSession, TheForceSliderAndHoldPoseAreRecordedAsTheJointsAndReachIts
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(JointsSession, TheJointChosenInItsBoxShowsItsSlidersAndTheChoiceChangesNoWorld) {
+    Workbench& panel = scene.stage.workbench;
+    ASSERT_EQ(panel.jointChoiceAt(RightHip).first, -1) << "the box is open before a click";
+    hold(panel.jointChoiceAt(-1), 1);
+    loop.idle();  // a popup's first frame measures it, the next places it
+    const std::pair<int, int> rightHip = panel.jointChoiceAt(RightHip);
+    ASSERT_GT(rightHip.first, Workbench::leftEdge(gl_window::kWidth)) << "the box did not open";
+    hold(rightHip, 1);
+    loop.idle();
+    EXPECT_EQ(panel.jointChoiceAt(RightHip).first, -1) << "the box stays open";
+    EXPECT_EQ(panelRecords(), "") << "the choice changed the world";
+    // The right hip's axes that move: X and Z (its Y is held).
+    EXPECT_EQ(panel.sliderAt(panel_control::targetControl(PelvisSpine, 0), 0).first, -1);
+    EXPECT_NE(panel.sliderAt(panel_control::targetControl(RightHip, 0), 0).first, -1);
+    EXPECT_EQ(panel.sliderAt(panel_control::targetControl(RightHip, 1), 0).first, -1);
+    EXPECT_NE(panel.sliderAt(panel_control::targetControl(RightHip, 2), 0).first, -1);
+    hold(panel.sliderAt(panel_control::targetControl(RightHip, 0), 0), 1);
+    hold(panel.sliderAt(panel_control::forceControl(RightHip), 0), 1);
+    EXPECT_EQ(panelRecords(), "setting target.RightHip.x -120\nsetting force.RightHip 1\n");
+}
+
+}  // namespace
