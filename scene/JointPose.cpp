@@ -80,10 +80,12 @@ void holdPose(RagDoll& figure, const Keyframe& pose) {
     figure.play(&animation);
 }
 
-bool applyJointControl(RagDoll* figure, int control, float value) {
+bool applyJointControl(RagDoll* figure, int control, float value, int& posedJoint) {
     const int joint = panel_control::jointOf(control);
     if (control != panel_control::kHoldPose && joint < 0)
         return false;
+    if (joint >= 0)
+        posedJoint = joint;
     if (figure == nullptr)
         return true;
     Keyframe pose = slidersPose(*figure);
@@ -96,8 +98,9 @@ bool applyJointControl(RagDoll* figure, int control, float value) {
     return true;
 }
 
-void fillJointsView(const RagDoll* figure, JointsView& view) {
+void fillJointsView(const RagDoll* figure, int posedJoint, JointsView& view) {
     view.figure = figure != nullptr;
+    view.posedJoint = posedJoint;
     if (figure == nullptr)
         return;
     const Keyframe pose = slidersPose(*figure);

@@ -27,8 +27,9 @@ void holdPose(RagDoll& figure, const Keyframe& pose);
 
 // The workbench's joint controls (PanelControls.h) on the active figure `figure` (null: none):
 // "hold pose" plays its sliders' pose; an axis's target (degrees) or a joint's force takes that
-// into the sliders' pose and plays it. False for a control that is not a joint's.
-bool applyJointControl(RagDoll* figure, int control, float value);
+// into the sliders' pose and plays it, and `posedJoint` becomes that joint. False for a control
+// that is not a joint's.
+bool applyJointControl(RagDoll* figure, int control, float value, int& posedJoint);
 
-// What the Joints section shows of `figure` (null: no figure).
-void fillJointsView(const RagDoll* figure, JointsView& view);
+// What the Joints section shows of `figure` (null: no figure), `posedJoint` the joint changed last.
+void fillJointsView(const RagDoll* figure, int posedJoint, JointsView& view);

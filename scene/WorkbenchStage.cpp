@@ -26,7 +26,7 @@ void RagdollStage::drawWorkbench(int width, int height) {
     }
     view.shadows = shadowsEnabled;
     view.targetPose = showTargetPose;
-    fillJointsView(activeFigure(), view.joints);
+    fillJointsView(activeFigure(), posedJoint, view.joints);
     // Below the profiler's lines, which stay readable, level with the overlays' first band.
     workbench.setTop(profileTextBottom() - 3 - kPanelLineStep);
     workbench.draw(view, width, height, frameMicros);
@@ -41,7 +41,7 @@ bool RagdollStage::takePanelChange(InputEvent& change) {
 }
 
 void RagdollStage::onPanelControl(int control, float value) {
-    if (applyJointControl(activeFigure(), control, value))
+    if (applyJointControl(activeFigure(), control, value, posedJoint))
         return;
     switch (control) {
         case panel_control::PreviousFigure:

@@ -59,7 +59,13 @@ void Workbench::joints(const WorkbenchView& view) {
         ImGui::TextUnformatted("no figure");
         return;
     }
-    // The joint shown: a choice of the panel's own, no change of the world.
+    // The joint shown: a choice of the panel's own, no change of the world; a change of another
+    // joint's target or force (a replay's) shows that joint.
+    if (view.joints.posedJoint != posedJointSeen) {
+        posedJointSeen = view.joints.posedJoint;
+        if (posedJointSeen >= 0 && posedJointSeen < JointCount)
+            shownJoint = posedJointSeen;
+    }
     constexpr float kChoiceWidth = 130;
     const ImVec2 corner = ImGui::GetCursorScreenPos();
     choicePlaces.assign(JointCount + 1, {-1, -1});

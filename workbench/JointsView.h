@@ -21,5 +21,6 @@ struct JointView {
 
 struct JointsView {
     bool figure = false;  // there is an active figure
+    int posedJoint = -1;  // the joint whose target or force changed last, or -1
     JointView joints[JointCount];
 };

@@ -111,6 +111,7 @@ private:
     std::vector<std::pair<int, int>> buttonCentres;
     // The Joints section: the joint it shows, and where its sliders stand (left, right, middle).
     int shownJoint = 0;
+    int posedJointSeen = -1;  // the view's posedJoint as the last frame saw it
     struct SliderPlace {
         int left = -1, right = -1, y = -1;
     };

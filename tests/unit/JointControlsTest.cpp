@@ -109,9 +109,10 @@ TEST(JointControls, WithoutAFigureTheJointsRecordsChangeNothing) {
     SceneUnderTest scene;
     scene.stage.resetScene();
     scene.stage.ragdolls.clear();
-    EXPECT_TRUE(applyJointControl(nullptr, panel_control::kHoldPose, 0));
-    EXPECT_TRUE(applyJointControl(nullptr, panel_control::targetControl(RightHip, 0), 10));
-    EXPECT_FALSE(applyJointControl(nullptr, panel_control::Gravity, 10));
+    int posed = -1;
+    EXPECT_TRUE(applyJointControl(nullptr, panel_control::kHoldPose, 0, posed));
+    EXPECT_TRUE(applyJointControl(nullptr, panel_control::targetControl(RightHip, 0), 10, posed));
+    EXPECT_FALSE(applyJointControl(nullptr, panel_control::Gravity, 10, posed));
 }
 
 // From each state: "hold pose", then the target of the right hip's X moved to -50 as its slider

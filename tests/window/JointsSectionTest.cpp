@@ -103,7 +103,8 @@ TEST_F(JointsSession, TheForceSliderAndHoldPoseAreRecordedAsTheJointsAndReachIts
 
 namespace {
 
-TEST_F(JointsSession, TheJointChosenInItsBoxShowsItsSlidersAndTheChoiceChangesNoWorld) {
+TEST_F(JointsSession,
+       TheJointChosenInItsBoxOrChangedLastShowsItsSlidersAndTheChoiceChangesNoWorld) {
     Workbench& panel = scene.stage.workbench;
     ASSERT_EQ(panel.jointChoiceAt(RightHip).first, -1) << "the box is open before a click";
     hold(panel.jointChoiceAt(-1), 1);
@@ -122,6 +123,12 @@ TEST_F(JointsSession, TheJointChosenInItsBoxShowsItsSlidersAndTheChoiceChangesNo
     hold(panel.sliderAt(panel_control::targetControl(RightHip, 0), 0), 1);
     hold(panel.sliderAt(panel_control::forceControl(RightHip), 0), 1);
     EXPECT_EQ(panelRecords(), "setting target.RightHip.x -120\nsetting force.RightHip 1\n");
+
+    // A change of another joint, as a replay makes it, shows that joint.
+    scene.stage.onPanelControl(panel_control::targetControl(LeftKnee, 0), 30);
+    loop.idle();
+    EXPECT_NE(panel.sliderAt(panel_control::targetControl(LeftKnee, 0), 0).first, -1);
+    EXPECT_EQ(panel.sliderAt(panel_control::targetControl(RightHip, 0), 0).first, -1);
 }
 
 }  // namespace
