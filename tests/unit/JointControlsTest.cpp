@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "animation/Animation.h"
 #include "animation/AnimationNames.h"
@@ -115,8 +117,16 @@ TEST(JointControls, WithoutAFigureTheJointsRecordsChangeNothing) {
     EXPECT_FALSE(applyJointControl(nullptr, panel_control::Gravity, 10, posed));
 }
 
-// From each state: "hold pose", then the target of the right hip's X moved to -50 as its slider
+// From each state, those a user brings the figure into and those that leave it disturbed (dragged,
+// shot, piled): "hold pose", then the target of the right hip's X moved to -50 as its slider
 // would; each pose is reached and locked, and the figure stays in it.
+std::vector<StartingState> holdPoseStates() {
+    std::vector<StartingState> states = userStartingStates();
+    for (StartingState& state : disturbedStartingStates())
+        states.push_back(std::move(state));
+    return states;
+}
+
 class HoldPose : public ::testing::TestWithParam<int> {};
 
 // Steps until the pose animation ends (at most `limit` frames); the frames it took.
@@ -146,7 +156,7 @@ void expectLockedIn(const RagDoll& figure, const Keyframe& pose) {
 }
 
 TEST_P(HoldPose, ArrivesAndLocksAndSoDoesASlidersTarget) {
-    const StartingState state = userStartingStates()[size_t(GetParam())];
+    const StartingState state = holdPoseStates()[size_t(GetParam())];
     SCOPED_TRACE(state.name);
     SceneUnderTest scene;
     RagDoll& figure = state.reach(scene);
@@ -188,9 +198,9 @@ TEST_P(HoldPose, ArrivesAndLocksAndSoDoesASlidersTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FromEachState, HoldPose,
-                         ::testing::ValuesIn(indicesOf(userStartingStates().size())),
+                         ::testing::ValuesIn(indicesOf(holdPoseStates().size())),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return testNameOf(userStartingStates()[size_t(info.param)].name);
+                             return testNameOf(holdPoseStates()[size_t(info.param)].name);
                          });
 
 }  // namespace
