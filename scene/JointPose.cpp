@@ -8,18 +8,11 @@
 #include "animation/AnimationNames.h"
 #include "animation/StepRate.h"
 #include "ragdoll/RagDoll.h"
+#include "scene/HudSnapshotFill.h"
 #include "session/PanelControls.h"
 #include "workbench/JointsView.h"
 
 namespace {
-
-// An axis whose range is narrower than this is held still by its limits (as the servo inspector
-// has it).
-constexpr float kHeldRange = 1e-3f;
-
-bool movesWithin(const JointRange& range, int axis) {
-    return range.upper[axis] - range.lower[axis] >= kHeldRange;
-}
 
 // The angle that `motor` aims its axis at.
 btScalar aimOf(const btRotationalLimitMotor& motor) {
@@ -31,11 +24,12 @@ btScalar aimOf(const btRotationalLimitMotor& motor) {
 }
 
 // The joint's motor force as an animation gives it (motorForceSetting turned back), read from its
-// first axis that moves; kPoseForce where that has the joint's own default.
+// first axis that is not free (the player sets the force of every other); kPoseForce where that
+// has the joint's own default.
 float forceOf(const RagDoll& figure, int joint) {
     const JointRange& range = *figure.jointRanges[joint];
     for (int axis = 0; axis < 3; ++axis) {
-        if (!movesWithin(range, axis))
+        if (range.lower[axis] > range.upper[axis])
             continue;
         const btScalar force = figure.joints[joint]->getRotationalLimitMotor(axis)->m_maxMotorForce;
         return force == range.maxMotorForce[axis] ? kPoseForce
@@ -104,22 +98,24 @@ void fillJointsView(const RagDoll* figure, int posedJoint, JointsView& view) {
     if (figure == nullptr)
         return;
     const Keyframe pose = slidersPose(*figure);
+    // What each axis does, as the servo inspector says it.
+    ServoAxis servos[JointCount][3];
+    fillJoints(*figure, servos);
     for (int joint = 0; joint < JointCount; ++joint) {
         const JointRange& range = *figure->jointRanges[joint];
         JointView& shown = view.joints[joint];
         shown.force = pose.targets[joint].motorForce;
         for (int axis = 0; axis < 3; ++axis) {
-            const btRotationalLimitMotor& motor =
-                *figure->joints[joint]->getRotationalLimitMotor(axis);
-            JointAxisView& servo = shown.axes[axis];
-            servo.moves = movesWithin(range, axis);
-            servo.lowest = degrees(range.lower[axis]);
-            servo.highest = degrees(range.upper[axis]);
-            servo.angle = degrees(motor.m_currentPosition);
-            servo.target = degrees(pose.targets[joint].angles[axis]);
-            servo.state = motor.m_enableMotor                  ? JointAxisView::Driven
-                          : motor.m_loLimit == motor.m_hiLimit ? JointAxisView::Locked
-                                                               : JointAxisView::Free;
+            const ServoAxis& servo = servos[joint][axis];
+            JointAxisView& slider = shown.axes[axis];
+            slider.moves = servo.moves;
+            slider.lowest = degrees(range.lower[axis]);
+            slider.highest = degrees(range.upper[axis]);
+            slider.angle = degrees(servo.angle);
+            slider.target = degrees(pose.targets[joint].angles[axis]);
+            slider.state = servo.driven   ? JointAxisView::Driven
+                           : servo.locked ? JointAxisView::Locked
+                                          : JointAxisView::Free;
         }
     }
 }
