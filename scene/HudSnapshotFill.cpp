@@ -126,6 +126,8 @@ void fillWaiting(const RagdollStage& stage, const RagDoll& figure,
     }
 }
 
+}  // namespace
+
 void fillJoints(const RagDoll& figure, ServoAxis (&joints)[JointCount][3]) {
     for (int joint = 0; joint < JointCount; ++joint) {
         const JointRange& range = *figure.jointRanges[joint];
@@ -143,8 +145,6 @@ void fillJoints(const RagDoll& figure, ServoAxis (&joints)[JointCount][3]) {
         }
     }
 }
-
-}  // namespace
 
 void fillRosterSnapshot(const RagdollStage& stage, HudSnapshot& snapshot) {
     snapshot.paused = stage.idle;

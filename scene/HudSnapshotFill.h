@@ -3,6 +3,7 @@
 
 #include "hud/HudSnapshot.h"
 
+class RagDoll;
 class RagdollStage;
 
 // Every field of `snapshot` from the stage as it stands: the pause, the shots' speed, the roster,
@@ -12,3 +13,5 @@ void fillHudSnapshot(const RagdollStage& stage, HudSnapshot& snapshot);
 // Of those, the pause, the roster and the active figure's animation, keyframe and substeps
 // waited alone (what the workbench panel shows of them).
 void fillRosterSnapshot(const RagdollStage& stage, HudSnapshot& snapshot);
+// The figure's joints, axis by axis, as the servo inspector shows them.
+void fillJoints(const RagDoll& figure, ServoAxis (&joints)[JointCount][3]);

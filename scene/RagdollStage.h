@@ -101,6 +101,9 @@ public:
     Overlays overlays;
     // The servo workbench panel, which F11 shows and hides.
     Workbench workbench;
+    // The joint whose target or force the panel's controls changed last (the Joints section shows
+    // it, in a replay too), or -1.
+    int posedJoint = -1;
     // What the overlays showed of the stage in the last frame that drew one (HudSnapshotFill.h).
     HudSnapshot hudSnapshot;
     // The presses of 'e' that wait for a step, and whether a figure was spawned since the last.

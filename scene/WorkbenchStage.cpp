@@ -9,6 +9,7 @@
 #include "ragdoll/RagDoll.h"
 #include "render/TextPanel.h"
 #include "scene/HudSnapshotFill.h"
+#include "scene/JointPose.h"
 #include "scene/RagdollStage.h"
 #include "session/PanelControls.h"
 #include "session/PrintableText.h"
@@ -25,6 +26,7 @@ void RagdollStage::drawWorkbench(int width, int height) {
     }
     view.shadows = shadowsEnabled;
     view.targetPose = showTargetPose;
+    fillJointsView(activeFigure(), posedJoint, view.joints);
     // Below the profiler's lines, which stay readable, level with the overlays' first band.
     workbench.setTop(profileTextBottom() - 3 - kPanelLineStep);
     workbench.draw(view, width, height, frameMicros);
@@ -39,6 +41,8 @@ bool RagdollStage::takePanelChange(InputEvent& change) {
 }
 
 void RagdollStage::onPanelControl(int control, float value) {
+    if (applyJointControl(activeFigure(), control, value, posedJoint))
+        return;
     switch (control) {
         case panel_control::PreviousFigure:
             if (ragdolls.size() > 0)

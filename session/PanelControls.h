@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "rig/RigTypes.h"
+
 namespace panel_control {
 
 enum Id {
@@ -33,10 +35,32 @@ struct Control {
     bool whole;
 };
 
+// The controls of the active figure's joints, numbered after those above: "hold pose" (a button,
+// `holdpose`), then a setting for each axis of each joint, its target in degrees
+// (`target.RightHip.x`: the joint's name as rig/JointNames.h has it, then x, y or z), then one for
+// each joint's motor force, as an animation's FORCE (`force.RightHip`).
+constexpr int kHoldPose = kCount;
+constexpr int kFirstTarget = kHoldPose + 1;
+constexpr int kFirstForce = kFirstTarget + 3 * JointCount;
+// Every control, those above and the joints'.
+constexpr int kAllCount = kFirstForce + JointCount;
+constexpr int targetControl(int joint, int axis) {
+    return kFirstTarget + 3 * joint + axis;
+}
+constexpr int forceControl(int joint) {
+    return kFirstForce + joint;
+}
+// The joint that a target or force control names, and the target's axis; -1 for any other.
+int jointOf(int id);
+int axisOf(int id);
+
+// Control `id` of 0..kAllCount-1.
 const Control& control(int id);
 // The control named `name`, or -1.
 int find(const std::string& name);
 // Whether `value` is one that setting `id` takes.
 bool takes(int id, double value);
+// The names of the buttons (`settings` false) or of the settings, as a refusal lists them.
+std::string names(bool settings);
 
 }  // namespace panel_control

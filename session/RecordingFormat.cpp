@@ -219,12 +219,13 @@ bool couldBeginRecord(const std::string& start) {
     // The animation records hold names and decimals: any printable byte.
     const bool animationRecord = space != std::string::npos &&
                                  (word == "animation" || word == "keyframe" || word == "target");
-    // A setting's value is a decimal.
+    // A setting's name may name a joint (`target.RightHip.x`), its value is a decimal.
     const bool settingRecord = space != std::string::npos && word == "setting";
     for (char c : start) {
-        if (animationRecord ? !(c >= 0x20 && c < 0x7f)
-                            : !((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
-                                c == '-' || (settingRecord && (c == '.' || c == '+'))))
+        if (animationRecord
+                ? !(c >= 0x20 && c < 0x7f)
+                : !((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '-' ||
+                    (settingRecord && (c == '.' || c == '+' || (c >= 'A' && c <= 'Z')))))
             return false;
     }
     for (const Name& name : kNames) {
@@ -461,14 +462,9 @@ private:
     bool panelRecord(int number, const std::vector<std::string>& fields, InputEvent& event) {
         const bool setting = event.kind == Kind::Setting;
         const int id = panel_control::find(fields[2]);
-        if (id < 0 || panel_control::control(id).setting != setting) {
-            std::string names;
-            for (int other = 0; other < panel_control::kCount; ++other)
-                if (panel_control::control(other).setting == setting)
-                    names +=
-                        std::string(names.empty() ? "" : ", ") + panel_control::control(other).name;
-            return fail(number, std::string(setting ? "a setting" : "a button") + ": " + names);
-        }
+        if (id < 0 || panel_control::control(id).setting != setting)
+            return fail(number, std::string(setting ? "a setting" : "a button") + ": " +
+                                    panel_control::names(setting));
         event.values[0] = id;
         if (!setting)
             return true;

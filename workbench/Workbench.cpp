@@ -218,12 +218,15 @@ void Workbench::build(const WorkbenchView& view, int width, int height) {
     constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
                                         ImGuiWindowFlags_NoCollapse |
                                         ImGuiWindowFlags_NoSavedSettings;
-    buttonCentres.assign(panel_control::kCount, {-1, -1});
+    buttonCentres.assign(panel_control::kAllCount, {-1, -1});
+    sliderPlaces.assign(panel_control::kAllCount, {});
     ImGui::Begin("Servo workbench", nullptr, kFlags);
     if (ImGui::CollapsingHeader("Figures", ImGuiTreeNodeFlags_DefaultOpen))
         figures(view);
     if (ImGui::CollapsingHeader("Animations", ImGuiTreeNodeFlags_DefaultOpen))
         animations(view);
+    if (ImGui::CollapsingHeader("Joints", ImGuiTreeNodeFlags_DefaultOpen))
+        joints(view);
     if (ImGui::CollapsingHeader("World", ImGuiTreeNodeFlags_DefaultOpen))
         world(view);
     ImGui::End();

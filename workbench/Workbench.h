@@ -10,6 +10,7 @@
 
 #include "hud/HudSnapshot.h"
 #include "session/InputEvent.h"
+#include "workbench/JointsView.h"
 
 struct ImGuiContext;
 
@@ -23,6 +24,7 @@ struct WorkbenchView {
     int iterations = 0;
     bool shadows = false;
     bool targetPose = false;
+    JointsView joints;  // the active figure's
 };
 
 class Workbench {
@@ -65,6 +67,13 @@ public:
     // Where the last frame drew the button of panel control `control` (its centre, in window
     // pixels from the top left), or (-1, -1) when it drew none.
     std::pair<int, int> buttonAt(int control) const;
+    // Where the last frame drew the slider of joint control `control` (a target or a force): the
+    // point at `fraction` of its width from its left end (0) to its right end (1), on its middle
+    // line; (-1, -1) when it drew none.
+    std::pair<int, int> sliderAt(int control, float fraction) const;
+    // Where the last frame drew the Joints section's choice of joint (`joint` -1: the box that
+    // opens it) or, while it is open, the entry of joint `joint`; (-1, -1) when it drew none.
+    std::pair<int, int> jointChoiceAt(int joint) const;
 
 private:
     void feed(const InputEvent& event);
@@ -74,6 +83,12 @@ private:
     void figures(const WorkbenchView& view);
     void animations(const WorkbenchView& view);
     void world(const WorkbenchView& view);
+    // The Joints section (JointsSection.cpp): the joint chosen, its axes' sliders, its force.
+    void joints(const WorkbenchView& view);
+    // ImGui::SliderFloat for joint control `control`, noting where it stands (a hidden label: the
+    // item is the slider alone).
+    bool slider(const char* label, int control, float& value, float lowest, float highest,
+                const char* format, int flags);
     void press(int control);
     void set(int control, float value);
     void render();
@@ -94,4 +109,12 @@ private:
     int takenButtons = 0;
     std::deque<InputEvent> changes;
     std::vector<std::pair<int, int>> buttonCentres;
+    // The Joints section: the joint it shows, and where its sliders stand (left, right, middle).
+    int shownJoint = 0;
+    int posedJointSeen = -1;  // the view's posedJoint as the last frame saw it
+    struct SliderPlace {
+        int left = -1, right = -1, y = -1;
+    };
+    std::vector<SliderPlace> sliderPlaces;
+    std::vector<std::pair<int, int>> choicePlaces;  // the box, then each joint's entry
 };

@@ -11,6 +11,7 @@
 
 #include "animation/Animation.h"
 #include "animation/AnimationSet.h"
+#include "rig/JointNames.h"
 #include "session/PanelControls.h"
 #include "session/RecordingFormat.h"
 #include "tests/support/TemporaryFolder.h"
@@ -25,6 +26,9 @@ std::string withHeader(const std::string& records) {
 }
 
 const std::string kCheck0 = "check 0 0123456789abcdef\n";
+// How a refusal lists the settings of the joints after the others.
+const std::string kJointSettings =
+    ", target.JOINT.AXIS, force.JOINT (JOINT as PelvisSpine, AXIS x, y or z)";
 
 // The step lines of frames [first, last), each after its check where one is due.
 std::string steps(int first, int last) {
@@ -75,6 +79,13 @@ TEST(RecordingFormat, EveryKindOfLineReadsBackAsItWasWritten) {
     InputEvent iterations{Kind::Setting, {panel_control::Iterations, 0, 0, 0}, 0};
     iterations.setting = 1000;
     add(Type::Input, 1).event = iterations;
+    InputEvent target{Kind::Setting, {panel_control::targetControl(RightHip, 0), 0, 0, 0}, 0};
+    target.setting = -37.5f;
+    add(Type::Input, 1).event = target;
+    InputEvent force{Kind::Setting, {panel_control::forceControl(RightElbow), 0, 0, 0}, 0};
+    force.setting = 5e6f;
+    add(Type::Input, 1).event = force;
+    add(Type::Input, 1).event = {Kind::Button, {panel_control::kHoldPose, 0, 0, 0}, 0};
     add(Type::Step, 1).micros = 0;
     add(Type::Close, 2);
     add(Type::End, 2).checksum = 0xffffffffffffffffull;
@@ -102,6 +113,9 @@ TEST(RecordingFormat, EveryKindOfLineReadsBackAsItWasWritten) {
     EXPECT_EQ(recording_format::formatLine(lines[12]), "button 1 shadows\n");
     EXPECT_EQ(recording_format::formatLine(lines[13]), "setting 1 gravity -9.8\n");
     EXPECT_EQ(recording_format::formatLine(lines[14]), "setting 1 iterations 1000\n");
+    EXPECT_EQ(recording_format::formatLine(lines[15]), "setting 1 target.RightHip.x -37.5\n");
+    EXPECT_EQ(recording_format::formatLine(lines[16]), "setting 1 force.RightElbow 5000000\n");
+    EXPECT_EQ(recording_format::formatLine(lines[17]), "button 1 holdpose\n");
     EXPECT_EQ(recording_format::formatLine(lines[0]), "check 0 0123456789abcdef\n");
 }
 
@@ -193,11 +207,53 @@ TEST(RecordingFormat, MalformedLinesAreRefusedWithTheirLineAndWhatWasExpected) {
         {"button 0\n", "4: expected 2 fields after \"button\", one space apart"},
         {"button 0 jump\n",
          "4: expected a button: previous, next, spawn, reset, pause, step, slower, shadows, "
-         "targetpose"},
+         "targetpose, holdpose"},
         {"button 0 gravity\n",
          "4: expected a button: previous, next, spawn, reset, pause, step, slower, shadows, "
-         "targetpose"},
-        {"setting 0 spawn 1\n", "4: expected a setting: play, gravity, iterations"},
+         "targetpose, holdpose"},
+        {"setting 0 spawn 1\n",
+         "4: expected a setting: play, gravity, iterations" + kJointSettings},
+        // The joints' controls: a joint of the rig and an axis x, y or z, spelt as written.
+        {"setting 0 target.Tail.x 10\n",
+         "4: expected a setting: play, gravity, iterations" + kJointSettings},
+        {"setting 0 target.RightHip.w 10\n",
+         "4: expected a setting: play, gravity, iterations" + kJointSettings},
+        {"setting 0 target.RightHip.X 10\n",
+         "4: expected a setting: play, gravity, iterations" + kJointSettings},
+        {"setting 0 target.righthip.x 10\n",
+         "4: expected a setting: play, gravity, iterations" + kJointSettings},
+        {"setting 0 target.RightHip 10\n",
+         "4: expected a setting: play, gravity, iterations" + kJointSettings},
+        {"setting 0 target..x 10\n",
+         "4: expected a setting: play, gravity, iterations" + kJointSettings},
+        {"setting 0 target.RightHip.x.x 10\n",
+         "4: expected a setting: play, gravity, iterations" + kJointSettings},
+        {"setting 0 force.RightHip.x 10\n",
+         "4: expected a setting: play, gravity, iterations" + kJointSettings},
+        {"setting 0 force. 10\n",
+         "4: expected a setting: play, gravity, iterations" + kJointSettings},
+        {"setting 0 holdpose 1\n",
+         "4: expected a setting: play, gravity, iterations" + kJointSettings},
+        {"button 0 target.RightHip.x\n",
+         "4: expected a button: previous, next, spawn, reset, pause, step, slower, shadows, "
+         "targetpose, holdpose"},
+        {"button 0 holdpose 1\n", "4: expected 2 fields after \"button\", one space apart"},
+        {"setting 0 target.RightHip.x\n",
+         "4: expected 3 fields after \"setting\", one space apart"},
+        {"setting 0 target.RightHip.x 180.1\n",
+         "4: expected a value of target.RightHip.x: a shortest decimal -180..180"},
+        {"setting 0 target.LeftElbow.z -181\n",
+         "4: expected a value of target.LeftElbow.z: a shortest decimal -180..180"},
+        {"setting 0 target.RightHip.x 10.0\n",
+         "4: expected a value of target.RightHip.x: a shortest decimal -180..180"},
+        {"setting 0 target.RightHip.x inf\n",
+         "4: expected a value of target.RightHip.x: a shortest decimal -180..180"},
+        {"setting 0 force.SpineHead 0\n",
+         "4: expected a value of force.SpineHead: a shortest decimal 1..1000000000"},
+        {"setting 0 force.SpineHead 2000000000\n",
+         "4: expected a value of force.SpineHead: a shortest decimal 1..1000000000"},
+        {"setting 0 force.SpineHead nan\n",
+         "4: expected a value of force.SpineHead: a shortest decimal 1..1000000000"},
         {"setting 0 gravity\n", "4: expected 3 fields after \"setting\", one space apart"},
         {"setting 0 gravity 1001\n",
          "4: expected a value of gravity: a shortest decimal -1000..1000"},
@@ -291,7 +347,8 @@ TEST(RecordingFormat, ALastLineCutOffIsLeftOutAndItsNumberKept) {
                                         read, error));
     EXPECT_EQ(read.cutOffLine, 6);
     // A panel's setting cut inside its decimal, and a mouse record cut before its panel flag.
-    for (const char* cut : {"setting 1 gravity -9.", "mouse 1 0 0 5 5 0"}) {
+    for (const char* cut : {"setting 1 gravity -9.", "mouse 1 0 0 5 5 0", "setting 1 target.RightH",
+                            "setting 1 force.L"}) {
         ASSERT_TRUE(recording_format::parse(withHeader(kCheck0 + "step 0 16666\n" + cut), "s.txt",
                                             read, error))
             << cut << ": " << error;
@@ -496,3 +553,30 @@ TEST(RecordingFormat, AnimationRecordsOutOfTheirOrderOrWithBadFieldsAreRefused) 
 }
 
 }  // namespace animation_records
+
+TEST(RecordingFormat, EveryJointControlReadsBackAsTheControlWritten) {
+    for (int id = panel_control::kHoldPose; id < panel_control::kAllCount; ++id) {
+        const bool setting = panel_control::control(id).setting;
+        InputEvent event{setting ? Kind::Setting : Kind::Button, {id, 0, 0, 0}, 0};
+        event.setting = setting ? 12.5f : 0.f;
+        RecordLine line;
+        line.type = Type::Input;
+        line.frame = 1;
+        line.event = event;
+        const std::string written = recording_format::formatLine(line);
+        SCOPED_TRACE(written);
+        Recording read;
+        std::string error;
+        ASSERT_TRUE(recording_format::parse(
+            withHeader(kCheck0 + "step 0 16666\n" + written + "step 1 1\n"), "s.txt", read, error))
+            << error;
+        ASSERT_EQ(read.lines.size(), 4u);
+        EXPECT_EQ(read.lines[2].event.values[0], id);
+        EXPECT_EQ(read.lines[2].event.setting, event.setting);
+        const int joint = panel_control::jointOf(id);
+        if (id == panel_control::kHoldPose)
+            EXPECT_EQ(joint, -1);
+        else
+            EXPECT_NE(written.find(std::string(".") + kJointNames[joint]), std::string::npos);
+    }
+}

@@ -16,6 +16,7 @@
 #include "session/SessionRecorder.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/window/GlWindow.h"
+#include "tests/window/PanelSession.h"
 
 namespace {
 
@@ -64,38 +65,6 @@ TEST(WorkbenchPanel, ShowsItsTextAtTheRightEdgeAndHidesAgainWithoutATrace) {
 }  // namespace
 
 namespace {
-
-// Frames of 1/60 s, each a step of the world.
-struct StepClock : FrameClock {
-    unsigned int frameMicros() override { return 16667; }
-};
-
-// A live session through the program's loop, recorded: the panel's changes come from its widgets
-// as ImGui sees the session's own events.
-class PanelSession : public ::testing::Test {
-protected:
-    void SetUp() override {
-        sceneDebugDrawer.setDebugMode(0);
-        ASSERT_TRUE(recorder.open());
-    }
-    void mouse(int state, std::pair<int, int> at) {
-        InputEvent event;
-        event.kind = InputEvent::Kind::Mouse;
-        event.values[0] = input::kLeftButton;
-        event.values[1] = state;
-        event.values[2] = at.first;
-        event.values[3] = at.second;
-        loop.input(event);
-    }
-
-    TemporaryFolder folder;
-    SceneInWindow scene;
-    DemoSession session{scene.stage};
-    StepClock clock;
-    SessionRecorder recorder{session, clock, folder.path() + "/s.txt"};
-    // Unpaced, recorded.
-    SessionLoop loop{session, glutPlatform(), SessionLoop::Options{false, &recorder}};
-};
 
 TEST_F(PanelSession, AClickOnSpawnIsRecordedAndSpawnsAndSoIsOneWithinAFrame) {
     InputEvent f11;
