@@ -102,10 +102,17 @@ bool takeSessionOptions(int& argc, char** argv, SessionOptions& options, std::st
         } else if (std::strcmp(argument, "--no-pacing") == 0) {
             options.pacing = false;
         } else if (std::strcmp(argument, "--frames") == 0) {
-            if (!takeFileArgument(argc, argv, i, options.framesFolder, error)) {
-                error = "--frames needs a folder (DIR)" + error.substr(error.find(" a FILE") + 7);
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                error = "--frames needs a folder (DIR)";
                 return false;
             }
+            if (std::strncmp(argv[i + 1], "--", 2) == 0) {
+                error = std::string("--frames needs a folder (DIR), not the option \"") +
+                        argv[i + 1] + "\"; name a folder that starts with \"--\" as ./" +
+                        argv[i + 1];
+                return false;
+            }
+            options.framesFolder = argv[++i];
         } else if (std::strcmp(argument, "--every") == 0) {
             if (i + 1 >= argc || !readEvery(argv[i + 1], options.every)) {
                 error = std::string("--every needs a whole number of frames from 1 up") +

@@ -172,8 +172,8 @@ TEST(SessionOptions, TheFramesOfAReplayAreTakenOrRefusedBeforeAnyWindow) {
          "--every needs a whole number of frames from 1 up"},
         {{"--replay", "r.txt", "--frames"}, "--frames needs a folder (DIR)"},
         {{"--replay", "r.txt", "--frames", "--every", "2"},
-         "--frames needs a folder (DIR), not the option \"--every\"; name a file that starts "
-         "with \"--\" as ./--every"},
+         "--frames needs a folder (DIR), not the option \"--every\"; name a folder that "
+         "starts with \"--\" as ./--every"},
         {{"--replay", "r.txt", "--frames", "out", "--no-window"},
          "--frames needs a window, to draw the frames in: it does not go with --no-window"},
         {{"--replay", "r.txt", "--frames", "missing"}, "--frames missing: no such folder"},
