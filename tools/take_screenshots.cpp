@@ -35,6 +35,7 @@
 #include "tests/support/Picture.h"
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/ProgramUnderTest.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -309,13 +310,6 @@ bool sameAsCheckedIn(const std::string& made, const std::string& path) {
     return false;
 }
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The header lines of a recording of the real binary: a short `--record` of it.
 std::string binaryHeader(const std::string& folder) {
     const std::string path = folder + "/header.txt";
@@ -323,7 +317,7 @@ std::string binaryHeader(const std::string& folder) {
     program.waitForWindow();
     program.key("q");
     program.waitForExit();
-    std::istringstream text(readAll(path));
+    std::istringstream text(fileBytes(path));
     std::string header, line;
     for (int i = 0; i < 3 && std::getline(text, line); ++i)
         header += line + "\n";
@@ -385,7 +379,7 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        const std::string scripted = withHeader(readAll(recording), header);
+        const std::string scripted = withHeader(fileBytes(recording), header);
         std::ofstream(recording, std::ios::binary) << scripted;
         const std::string frames = std::string(work) + "/" + name;
         ::mkdir(frames.c_str(), 0755);
@@ -397,7 +391,7 @@ int main(int argc, char** argv) {
         const int status = program.waitForExit(300);
         char picture[48];
         std::snprintf(picture, sizeof picture, "/frame-%06lld.png", frame);
-        const std::string made = readAll(frames + picture);
+        const std::string made = fileBytes(frames + picture);
         const std::string path = folder + "/" + shot.file;
         if (status != 0 || made.empty() ||
             program.stderrText().find("differs") != std::string::npos) {

@@ -155,13 +155,6 @@ TEST(Picture, F12PicturesNeverReplaceOneAnotherAndAFullDiskLeavesNothing) {
     EXPECT_EQ(program.waitForExit(), 0);
 }
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The recording's frames (its step and draw records, in order): each the number of its line,
 // whether it steps, and whether an 'i' was pressed right before it.
 struct Frame {
@@ -199,12 +192,12 @@ void recordWalk(const std::string& path) {
     // As the recording shows them: some 80 frames, then a pause until a frame is drawn in it.
     const Clock::time_point start = Clock::now();
     for (int pause = 0; pause < 3 && secondsSince(start) < 60; ++pause) {
-        size_t frames = framesOf(readAll(path)).size();
-        while (framesOf(readAll(path)).size() < frames + 80 && secondsSince(start) < 60)
+        size_t frames = framesOf(fileBytes(path)).size();
+        while (framesOf(fileBytes(path)).size() < frames + 80 && secondsSince(start) < 60)
             ProgramUnderTest::pause(0.1);
         program.key("i");
-        frames = framesOf(readAll(path)).size();
-        while (framesOf(readAll(path)).back().steps && secondsSince(start) < 60)
+        frames = framesOf(fileBytes(path)).size();
+        while (framesOf(fileBytes(path)).back().steps && secondsSince(start) < 60)
             ProgramUnderTest::pause(0.05);
         program.key("i");
     }
@@ -244,7 +237,7 @@ TEST(Picture, AReplaysFramesArePicturedAsTheWindowShowsThem) {
     TemporaryFolder folder;
     const std::string session = folder.path() + "/walk.txt";
     recordWalk(session);
-    const std::string recording = readAll(session);
+    const std::string recording = fileBytes(session);
     const std::vector<Frame> frames = framesOf(recording);
     ASSERT_GT(frames.size(), 240u);
 
@@ -301,7 +294,8 @@ TEST(Picture, AReplaysFramesArePicturedAsTheWindowShowsThem) {
     const Replayed twice = replayFrames(session, again, {"--every", "7", "--fixed-clock"});
     ASSERT_EQ(twice.status, 0) << twice.said;
     for (const std::string& frame : twice.frames)
-        EXPECT_TRUE(readAll(again + "/" + frame) == readAll(folder.path() + "/every-7/" + frame))
+        EXPECT_TRUE(fileBytes(again + "/" + frame) ==
+                    fileBytes(folder.path() + "/every-7/" + frame))
             << frame << " differs from the first replay's";
 }
 

@@ -3,7 +3,6 @@
 // write meets (a full disk, a file size limit), which leave nothing behind.
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +19,7 @@
 #include "pictures/WindowPictures.h"
 #include "session/FramePictures.h"
 #include "tests/support/Picture.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace {
@@ -107,21 +107,6 @@ TEST(PictureName, IsTheLocalDateAndTimeToTheSecond) {
     local.tm_isdst = -1;
     EXPECT_EQ(windowPictureName(std::mktime(&local)), "joint6dof-20270102-090507.png");
 }
-
-// A tmpfs of 64 KiB mounted for the test's lifetime (root only).
-class SmallDisk {
-public:
-    explicit SmallDisk(const std::string& at) : path(at) {
-        ::mkdir(path.c_str(), 0755);
-        mounted = ::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k") == 0;
-    }
-    ~SmallDisk() {
-        if (mounted)
-            ::umount(path.c_str());
-    }
-    bool mounted = false;
-    const std::string path;
-};
 
 // A limit on the size of the files this process writes, while it lasts (the signal that the
 // limit sends is ignored, as the program ignores it).
