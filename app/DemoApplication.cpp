@@ -13,6 +13,7 @@
 #include "app/Profiler.h"
 #include "app/WorldDump.h"
 #include "physics/LibraryDefaults.h"
+#include "pictures/BackBuffer.h"
 #include "render/FrameRenderer.h"
 #include "render/GL_ShapeDrawer.h"
 #include "render/ProfileOverlay.h"
@@ -384,6 +385,20 @@ void DemoApplication::drawProfileOverlay(int& x, int& y, int lineStep) {
 
 int DemoApplication::profileTextBottom() const {
     return kProfileTop + kProfileLineStep * profileOverlayLineCount(*profileIterator);
+}
+
+void DemoApplication::requestWindowPicture() {
+    if (replaying || !drawsFrames)
+        return;
+    if (recordMark)
+        recordMark("picture");
+    windowPictures.requestPicture();
+}
+
+void DemoApplication::takeRequestedPictures() {
+    const int width = orbitCamera.getScreenWidth();
+    const int height = orbitCamera.getScreenHeight();
+    windowPictures.take([&] { return readBackBuffer(width, height); });
 }
 
 bool DemoApplication::dumpWorld(const char* path) const {

@@ -4,10 +4,13 @@
 #include <LinearMath/btQuickprof.h>
 #include <LinearMath/btVector3.h>
 
+#include <functional>
+
 #include "app/DebugKeys.h"
 #include "app/DumpOutcome.h"
 #include "app/Grabber.h"
 #include "app/OrbitCamera.h"
+#include "pictures/WindowPictures.h"
 #include "render/FrameRenderer.h"
 #include "session/FrameClock.h"
 #include "session/WallFrameClock.h"
@@ -105,6 +108,14 @@ public:
     // textBottom is once it is drawn).
     int profileTextBottom() const;
 
+    // F12: a picture of the next frame drawn, to a new joint6dof-YYYYMMDD-HHMMSS.png in the
+    // working folder (WindowPictures.h). Taken live only: while a replay plays, the recorded key
+    // asks for nothing (a replay's pictures come from --frames).
+    void requestWindowPicture();
+    // What the frame was asked to picture, from its back buffer: called once the frame's scene
+    // and overlays are drawn, right before its buffers swap.
+    void takeRequestedPictures();
+
     // Writes the whole world to `path` (see WorldDump.h); '=' writes "testFile.bullet".
     bool dumpWorld(const char* path) const;
     // The same, also handing back why a dump was not written (empty without a world).
@@ -134,6 +145,12 @@ public:
     float contactThreshold = 1e18f;
     // What the last '=' did, for the status line.
     DumpOutcome lastDump;
+    // On while a replay plays (the session sets it): keys that act outside the world, such as
+    // F12's picture, are then not acted on.
+    bool replaying = false;
+    // The hook for the session's recording of F12: called with "picture" each time the key asks
+    // for a picture live, so that a recording can keep it as a mark. Empty: nothing is kept.
+    std::function<void(const char* mark)> recordMark;
     // The baseline below the profiler's last line (20 pixels below it) in the last frame drawn.
     int textBottom = 0;
 
@@ -147,6 +164,8 @@ public:
     const Grabber& grabber() const { return mouseGrabber; }
     DebugKeys& debugKeys() { return debugKeyTable; }
     const DebugKeys& debugKeys() const { return debugKeyTable; }
+    WindowPictures& pictures() { return windowPictures; }
+    const WindowPictures& pictures() const { return windowPictures; }
 
     DemoApplication(const DemoApplication&) = delete;
     DemoApplication& operator=(const DemoApplication&) = delete;
@@ -156,4 +175,5 @@ private:
     OrbitCamera orbitCamera;
     Grabber mouseGrabber;
     DebugKeys debugKeyTable;
+    WindowPictures windowPictures;
 };

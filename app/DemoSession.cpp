@@ -70,6 +70,18 @@ bool DemoSession::takePanelChange(InputEvent& change) {
     return application.takePanelChange(change);
 }
 
+void DemoSession::setReplaying(bool replaying) {
+    application.replaying = replaying;
+}
+
+void DemoSession::pictureNextFrame(const std::string& path) {
+    application.pictures().requestFrame(path);
+}
+
+int DemoSession::framePicturesNotWritten() const {
+    return application.pictures().framesNotWritten();
+}
+
 void deliverInput(DemoApplication& application, const InputEvent& event) {
     const int* v = event.values;
     switch (event.kind) {

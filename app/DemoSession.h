@@ -28,6 +28,9 @@ public:
     void useAnimations(const AnimationSet* set) override;
     void claimInput(InputEvent& event) override;
     bool takePanelChange(InputEvent& change) override;
+    void setReplaying(bool replaying) override;
+    void pictureNextFrame(const std::string& path) override;
+    int framePicturesNotWritten() const override;
 
 private:
     DemoApplication& application;

@@ -17,7 +17,8 @@
 DemoApplication* currentApplication = nullptr;
 
 // The callbacks hand GLUT's codes on unchanged; the program's names for them are GLUT's values.
-static_assert(input::kKeyF1 == GLUT_KEY_F1 && input::kKeyF6 == GLUT_KEY_F6);
+static_assert(input::kKeyF1 == GLUT_KEY_F1 && input::kKeyF6 == GLUT_KEY_F6 &&
+              input::kKeyF12 == GLUT_KEY_F12);
 static_assert(input::kKeyLeft == GLUT_KEY_LEFT && input::kKeyUp == GLUT_KEY_UP &&
               input::kKeyRight == GLUT_KEY_RIGHT && input::kKeyDown == GLUT_KEY_DOWN);
 static_assert(input::kKeyPageUp == GLUT_KEY_PAGE_UP && input::kKeyPageDown == GLUT_KEY_PAGE_DOWN &&

@@ -4,6 +4,8 @@
 #include "app/InputCodes.h"
 
 void GlutDemoApplication::swapFrame() {
+    // The frame is whole in the back buffer: a picture asked for is read from there now.
+    takeRequestedPictures();
     glut_session::swapBuffers();
 }
 

@@ -13,6 +13,7 @@ constexpr int kKeyF8 = 8;
 constexpr int kKeyF9 = 9;
 constexpr int kKeyF10 = 10;
 constexpr int kKeyF11 = 11;
+constexpr int kKeyF12 = 12;
 constexpr int kKeyLeft = 100;
 constexpr int kKeyUp = 101;
 constexpr int kKeyRight = 102;

@@ -45,6 +45,9 @@ std::vector<KeyGroup> buildKeyTable() {
              {"`g`", "stencil shadows on / off"},
              {"`u`", "checker texture on / off"},
              {"`=`", "dump the world to `testFile.bullet`"},
+             {"F12",
+              "picture of the window to `joint6dof-YYYYMMDD-HHMMSS.png` (on release; a second "
+              "one within that second: `...-2.png`)"},
              {"`q`", "quit"},
              {"`0` .. `9`",
               "profiler: `1`..`9` show the timings of that child, `0` goes back to the parent"},

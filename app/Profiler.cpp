@@ -11,7 +11,12 @@ btClock& profileClock() {
     return clock;
 }
 
+bool fixedClock = false;
+unsigned long long fixedClockMicros = 0;
+
 unsigned long long nowMicros() {
+    if (fixedClock)
+        return fixedClockMicros += ProfileManager::kFixedClockReadingMicros;
     return profileClock().getTimeMicroseconds();
 }
 
@@ -189,6 +194,12 @@ double timeSinceResetMs() {
     if (!recordingStopped)
         lastTimeSinceResetMs = double(nowMicros() - resetMicros) / 1000.0;
     return lastTimeSinceResetMs;
+}
+
+void useFixedClock() {
+    fixedClock = true;
+    fixedClockMicros = 0;
+    resetMicros = 0;
 }
 
 ProfileNode* root() {

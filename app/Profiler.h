@@ -80,6 +80,12 @@ void incrementFrameCounter();
 int frameCountSinceReset();
 // The time since the last reset; while frozen, the value of the last read before the freeze.
 double timeSinceResetMs();
+// From now on the tree's times come from a fixed clock instead of the wall clock: each reading
+// of it (a zone entered or left, the time since the reset read) moves it on by
+// kFixedClockReadingMicros. The times shown then count the readings that a zone's work made,
+// the same on every run of the same frames.
+void useFixedClock();
+constexpr unsigned long long kFixedClockReadingMicros = 10;
 
 ProfileNode* root();
 ProfileIterator* getIterator();  // a new iterator on the root; the caller owns it

@@ -7,8 +7,10 @@
 #include "app/CommandLine.h"
 #include "app/DemoSession.h"
 #include "app/GlutBinding.h"
+#include "app/Profiler.h"
 #include "app/WorldDump.h"
 #include "scene/RagdollStage.h"
+#include "session/FramePictures.h"
 #include "session/HeadlessReplay.h"
 #include "session/PrintableText.h"
 #include "session/RecordingFormat.h"
@@ -79,6 +81,12 @@ int main(int argc, char** argv) {
     stage.animationWatch = animations.watch;
     stage.setupPhysics();
     stage.setViewDistance(10.0f);
+    if (options.fixedClock) {
+        // The times that the profiler and the overlays show come from clocks that move with the
+        // replay alone, so that a replay's frames look the same every time it is played.
+        ProfileManager::useFixedClock();
+        stage.overlays.useFixedClock();
+    }
 
     DemoSession session(stage);
     std::unique_ptr<SessionReplay> replay;
@@ -94,8 +102,11 @@ int main(int argc, char** argv) {
             std::make_unique<SessionRecorder>(session, session.liveClock(), options.recordPath);
     }
 
+    FramePictures frames{options.framesFolder, options.every > 0 ? options.every : 1};
     SessionLoop::Options loopOptions;
-    loopOptions.pacing = options.pacing;
+    // The frames' pictures come as fast as they are drawn: they do not depend on the pace.
+    loopOptions.pacing = options.pacing && options.framesFolder.empty();
+    loopOptions.frames = options.framesFolder.empty() ? nullptr : &frames;
     loopOptions.recorder = recorder.get();
     loopOptions.replay = replay.get();
     loopOptions.check = options.check;

@@ -49,6 +49,7 @@ bool Overlays::onKeyUp(int key) {
 
 void Overlays::recordStep(bool paused, double realMicros, double worldMicros, int steps,
                           double stepMicros) {
+    frameTimeMicros += realMicros;
     if (paused) {
         singleStep = {true, steps, stepMicros};
         pausedSinceLastStep = true;

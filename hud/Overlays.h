@@ -22,8 +22,13 @@ public:
     // Whether any text overlay is on (slow motion has none of its own).
     bool anyShown() const { return helpPage > 0 || statusShown || inspectorPage > 0; }
 
-    // The overlays' own clock, in microseconds since the stage was made.
-    double nowMicros() { return double(wallClock.getTimeMicroseconds()); }
+    // The overlays' own clock, in microseconds since the stage was made; with the fixed clock,
+    // the frames' own time: the microseconds of every frame step so far, as the frame clock read
+    // them (a replay's recorded ones).
+    double nowMicros() {
+        return fixedClock ? frameTimeMicros : double(wallClock.getTimeMicroseconds());
+    }
+    void useFixedClock() { fixedClock = true; }
 
     // Once a frame, before it is drawn: whether the world is paused, and whether '=' has dumped
     // since.
@@ -78,6 +83,8 @@ private:
     const std::vector<std::string>& helpPageFor(int columns, int rows);
 
     btClock wallClock;
+    bool fixedClock = false;
+    double frameTimeMicros = 0;
     std::vector<std::vector<std::string>> helpPages;
     int helpColumns = 0, helpRows = 0;
 };

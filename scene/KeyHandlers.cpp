@@ -114,6 +114,10 @@ void RagdollStage::onSpecialKeyUp(int key, int, int) {
         workbench.toggle(drawsFrames);
         return;
     }
+    if (key == input::kKeyF12) {
+        requestWindowPicture();
+        return;
+    }
     const int held = glut_session::modifiers();
     RagDoll* figure = activeFigure();
     if (figure == nullptr)

@@ -142,6 +142,12 @@ void RagdollStage::stepAndRender() {
 
 void RagdollStage::renderFrame() {
     overlays.recordFrame(lastDump, idle);
+    // An F12 picture taken in an earlier frame: what it did shows on the status line.
+    const WindowPictures::Outcome& picture = pictures().lastPicture();
+    if (picture.count != picturesSeen) {
+        picturesSeen = picture.count;
+        overlays.showNotice(WindowPictures::noticeOf(picture));
+    }
     const int width = camera().getScreenWidth();
     const int height = camera().getScreenHeight();
     // While the workbench shows, the overlays' text ends at its left edge.

@@ -106,6 +106,8 @@ public:
     int posedJoint = -1;
     // What the overlays showed of the stage in the last frame that drew one (HudSnapshotFill.h).
     HudSnapshot hudSnapshot;
+    // The F12 pictures whose outcome the status line has been told of.
+    int picturesSeen = 0;
     // The presses of 'e' that wait for a step, and whether a figure was spawned since the last.
     int waitingSpawns = 0;
     bool spawnedSinceStep = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class btDynamicsWorld;
 struct AnimationSet;
 class FrameClock;
@@ -57,4 +59,12 @@ public:
     // The changes that the panel made in the frame just drawn, one at a time, as Button and
     // Setting events for the loop to record and deliver; false when none is left.
     virtual bool takePanelChange(InputEvent&) { return false; }
+
+    // On while a replay plays: the application then acts on no key that reaches outside the
+    // world (a picture of the window), which only a live session does.
+    virtual void setReplaying(bool) {}
+    // The next frame drawn is written as a picture to `path` (a replay's --frames).
+    virtual void pictureNextFrame(const std::string&) {}
+    // The frames' pictures that could not be written so far.
+    virtual int framePicturesNotWritten() const { return 0; }
 };

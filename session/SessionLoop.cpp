@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "session/FramePictures.h"
 #include "session/SessionApplication.h"
 #include "session/SessionPlatform.h"
 #include "session/SessionRecorder.h"
@@ -34,6 +35,7 @@ FrameClock& SessionLoop::timeSource() {
 
 void SessionLoop::chooseTimeSource() {
     application.useTimeSource(timeSource());
+    application.setReplaying(replaying());
 }
 
 void SessionLoop::start() {
@@ -147,6 +149,14 @@ void SessionLoop::replayFrame() {
     if (options.pacing && replay->nextFrameSteps())
         pacer.waitForFrame();
     const SessionReplay::Frame next = replay->playToFrame();
+    if (next == SessionReplay::Frame::Step || next == SessionReplay::Frame::Draw) {
+        if (options.frames != nullptr) {
+            const std::string path = options.frames->pathFor(replayFrames);
+            if (!path.empty())
+                application.pictureNextFrame(path);
+        }
+        ++replayFrames;
+    }
     if (next == SessionReplay::Frame::Step)
         step();
     else if (next == SessionReplay::Frame::Draw)
@@ -167,8 +177,10 @@ void SessionLoop::endSession(int exitStatus) {
 
 void SessionLoop::endReplay() {
     replay->sayHowItEnded();
-    if (options.check || !options.liveAfterReplay) {
-        endSession(options.check ? replay->checkStatus() : 0);
+    if (options.check || !options.liveAfterReplay || options.frames != nullptr) {
+        const int replayStatus = options.check ? replay->checkStatus() : 0;
+        const bool picturesLost = application.framePicturesNotWritten() > 0;
+        endSession(replayStatus == 0 && picturesLost ? 1 : replayStatus);
         return;
     }
     // Live from here on, at the window's own size.

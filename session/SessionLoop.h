@@ -4,6 +4,7 @@
 #include "session/InputEvent.h"
 
 class FrameClock;
+struct FramePictures;
 class SessionApplication;
 class SessionPlatform;
 class SessionRecorder;
@@ -31,6 +32,9 @@ public:
         // Off: the session ends with the replay (a replay without a window), as a checked one
         // does, but with the status 0.
         bool liveAfterReplay = true;
+        // The replay's frames that become pictures (--frames); then the session ends with the
+        // replay, with the status 1 when a picture could not be written.
+        const FramePictures* frames = nullptr;
     };
     enum class Mode { Live, Recording, Replaying, ReplayEnded };
 
@@ -74,6 +78,8 @@ private:
     bool idleRegistered = false;
     bool ended = false;
     int status = 0;
+    // The replay's frames taken so far, as FramePictures counts them.
+    long long replayFrames = 0;
     // The live window's size while a replay holds the live reshape back (-1: none arrived).
     int liveWidth = -1;
     int liveHeight = -1;

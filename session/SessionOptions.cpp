@@ -1,7 +1,11 @@
 #include "session/SessionOptions.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -21,6 +25,38 @@ fs::path placeOf(const std::string& name) {
     }
     const fs::path resolved = fs::weakly_canonical(path, error);
     return error ? path.lexically_normal() : resolved;
+}
+
+// Why a picture cannot be written into `folder`, or empty when it can: a file is made there and
+// removed again.
+std::string whyNoPicturesIn(const std::string& folder) {
+    std::error_code error;
+    const fs::file_status status = fs::status(folder, error);
+    if (!fs::exists(status))
+        return "no such folder";
+    if (!fs::is_directory(status))
+        return "not a folder";
+    const std::string pattern = folder + "/.joint6dof-frames-XXXXXX";
+    std::unique_ptr<char[]> name(new char[pattern.size() + 1]);
+    std::memcpy(name.get(), pattern.c_str(), pattern.size() + 1);
+    const int fd = ::mkstemp(name.get());
+    if (fd < 0)
+        return std::string("cannot write there: ") + std::strerror(errno);
+    ::close(fd);
+    ::unlink(name.get());
+    return {};
+}
+
+// A whole number from 1 to a billion, digits only.
+bool readEvery(const char* text, long long& every) {
+    const size_t length = std::strlen(text);
+    if (length == 0 || length > 10)
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    every = std::stoll(text);
+    return every >= 1 && every <= 1000000000;
 }
 
 }  // namespace
@@ -65,6 +101,27 @@ bool takeSessionOptions(int& argc, char** argv, SessionOptions& options, std::st
             options.check = true;
         } else if (std::strcmp(argument, "--no-pacing") == 0) {
             options.pacing = false;
+        } else if (std::strcmp(argument, "--frames") == 0) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                error = "--frames needs a folder (DIR)";
+                return false;
+            }
+            if (std::strncmp(argv[i + 1], "--", 2) == 0) {
+                error = std::string("--frames needs a folder (DIR), not the option \"") +
+                        argv[i + 1] + "\"; name a folder that starts with \"--\" as ./" +
+                        argv[i + 1];
+                return false;
+            }
+            options.framesFolder = argv[++i];
+        } else if (std::strcmp(argument, "--every") == 0) {
+            if (i + 1 >= argc || !readEvery(argv[i + 1], options.every)) {
+                error = std::string("--every needs a whole number of frames from 1 up") +
+                        (i + 1 < argc ? std::string(", not \"") + argv[i + 1] + "\"" : "");
+                return false;
+            }
+            ++i;
+        } else if (std::strcmp(argument, "--fixed-clock") == 0) {
+            options.fixedClock = true;
         } else {
             argv[kept++] = argv[i];
             if (takesGlutValue(argument) && i + 1 < argc)
@@ -89,9 +146,34 @@ bool takeSessionOptions(int& argc, char** argv, SessionOptions& options, std::st
         error = "--record and --replay do not go together";
         return false;
     }
-    if (options.replayPath.empty() && (options.noWindow || options.check)) {
-        error = std::string(options.noWindow ? "--no-window" : "--check") + " needs --replay FILE";
+    if (options.replayPath.empty()) {
+        const char* alone = options.noWindow                ? "--no-window"
+                            : options.check                 ? "--check"
+                            : !options.framesFolder.empty() ? "--frames"
+                            : options.every != 0            ? "--every"
+                            : options.fixedClock            ? "--fixed-clock"
+                                                            : nullptr;
+        if (alone != nullptr) {
+            error = std::string(alone) + " needs --replay FILE";
+            return false;
+        }
+    }
+    if (options.every != 0 && options.framesFolder.empty()) {
+        error = "--every needs --frames DIR";
         return false;
+    }
+    if (!options.framesFolder.empty()) {
+        if (options.noWindow) {
+            error =
+                "--frames needs a window, to draw the frames in: it does not go with "
+                "--no-window";
+            return false;
+        }
+        const std::string why = whyNoPicturesIn(options.framesFolder);
+        if (!why.empty()) {
+            error = "--frames " + options.framesFolder + ": " + why;
+            return false;
+        }
     }
     return true;
 }

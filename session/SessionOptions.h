@@ -10,12 +10,19 @@
 //   --check         with --replay: compare the recorded checksums, exit 0 for a whole
 //                   recording that agrees, 1 at the first frame that differs, 2 for one cut off
 //   --no-pacing     step and draw every idle moment instead of 60 frames a second
+//   --frames DIR    with --replay in a window: a picture of every drawn frame in DIR, ending
+//                   with the replay (FramePictures.h)
+//   --every N       with --frames: every N-th frame only
+//   --fixed-clock   with --replay: the profiler's and the overlays' times from fixed clocks
 struct SessionOptions {
     std::string recordPath;
     std::string replayPath;
     bool noWindow = false;
     bool check = false;
     bool pacing = true;
+    std::string framesFolder;
+    long long every = 0;  // 0: not given (every frame)
+    bool fixedClock = false;
     // The file that the program dumps its world to, which no recording may go to (the program
     // names it before it takes the options).
     std::string dumpFile;
@@ -25,7 +32,9 @@ struct SessionOptions {
 // values, whatever they read like). Returns false with the reason in `error` for a command line
 // that does not go together: a FILE that starts with "--" (an option, most likely; ./--name names
 // such a file), a recording onto `dumpFile`, which '=' dumps the world to (the dump would replace
-// it while the recorder writes on), or --record and --replay naming the same file.
+// it while the recorder writes on), --record and --replay naming the same file, --frames with
+// no --replay or with --no-window, into a folder that does not exist or takes no file (a file is
+// made there and removed to see), --every with no --frames or with no whole number from 1 up.
 bool takeSessionOptions(int& argc, char** argv, SessionOptions& options, std::string& error);
 
 // For an option argv[i] that takes a FILE: the FILE into `file`, with `i` moved onto it; false,

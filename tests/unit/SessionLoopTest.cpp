@@ -13,6 +13,7 @@
 #include "app/DemoSession.h"
 #include "app/GlutBinding.h"
 #include "session/FrameClock.h"
+#include "session/FramePictures.h"
 #include "session/InputEvent.h"
 #include "session/SessionApplication.h"
 #include "session/SessionLoop.h"
@@ -354,6 +355,99 @@ TEST(SessionLoop, TheStagesSingleStepWhilePausedIsRecordedAfterItsKey) {
     EXPECT_EQ(clock.readings, 1u);
     EXPECT_EQ(scene.stage.frameMicros, 1000u);
     EXPECT_EQ(recordedKinds(folder.path() + "/s.txt"), "draw key check step end");
+}
+
+// The application of a replay with --frames: it keeps the pictures it was asked for, each with
+// the frame it came from (steps and draws so far), and fails to write those it is told to.
+class PicturingApplication : public FakeApplication {
+public:
+    void pictureNextFrame(const std::string& path) override { asked = path; }
+    void stepAndRender() override {
+        FakeApplication::stepAndRender();
+        took();
+    }
+    void drawWithoutStep() override {
+        FakeApplication::drawWithoutStep();
+        took();
+    }
+    int framePicturesNotWritten() const override { return notWritten; }
+    void setReplaying(bool on) override { replaying.push_back(on); }
+
+    void took() {
+        if (!asked.empty()) {
+            pictures.push_back(asked + " after " + std::to_string(steps.size()) + "+" +
+                               std::to_string(draws));
+            notWritten += failing;
+        }
+        asked.clear();
+    }
+    std::string asked;
+    std::vector<std::string> pictures;
+    int failing = 0;
+    int notWritten = 0;
+    std::vector<bool> replaying;
+};
+
+TEST(SessionLoop, AReplayWithFramesPicturesEveryNthFrameAndEndsWithIt) {
+    // Steps and draws: frames 0 (step), 1 (draw), 2 (step), then the end.
+    const struct {
+        long long every;
+        bool check;
+        int failing;
+        std::vector<std::string> pictures;
+        int status;
+    } cases[] = {
+        {1,
+         false,
+         0,
+         {"d/frame-000000.png after 1+0", "d/frame-000001.png after 1+1",
+          "d/frame-000002.png after 2+1"},
+         0},
+        {2, false, 0, {"d/frame-000000.png after 1+0", "d/frame-000002.png after 2+1"}, 0},
+        {2, true, 0, {"d/frame-000000.png after 1+0", "d/frame-000002.png after 2+1"}, 0},
+        {3, false, 0, {"d/frame-000000.png after 1+0"}, 0},
+        {2, false, 1, {"d/frame-000000.png after 1+0", "d/frame-000002.png after 2+1"}, 1},
+        {2, true, 1, {"d/frame-000000.png after 1+0", "d/frame-000002.png after 2+1"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("every " + std::to_string(c.every) + (c.check ? ", checked" : "") +
+                     (c.failing ? ", failing" : ""));
+        PicturingApplication application;
+        application.failing = c.failing;
+        FakePlatform platform;
+        SessionReplay replay(fourFrames(), application, platform);
+        const FramePictures frames{"d", c.every};
+        SessionLoop::Options options;
+        options.pacing = false;
+        options.replay = &replay;
+        options.check = c.check;
+        options.frames = &frames;
+        SessionLoop loop(application, platform, options);
+        loop.start();
+        for (int i = 0; i < 10 && !loop.over(); ++i)
+            loop.idle();
+        EXPECT_TRUE(loop.over()) << "the session ends with the replay";
+        EXPECT_EQ(platform.leaves, 1);
+        EXPECT_EQ(loop.exitStatus(), c.status);
+        EXPECT_EQ(application.pictures, c.pictures);
+        EXPECT_EQ(application.replaying, std::vector<bool>{true}) << "told once, as it began";
+    }
+}
+
+TEST(SessionLoop, TheApplicationIsToldWhetherAReplayPlays) {
+    PicturingApplication application;
+    FakePlatform platform;
+    SessionReplay replay(fourFrames(), application, platform);
+    SessionLoop::Options options;
+    options.pacing = false;
+    options.replay = &replay;
+    SessionLoop loop(application, platform, options);
+    loop.start();
+    for (int i = 0; i < 10 && loop.replaying(); ++i)
+        loop.idle();
+    EXPECT_EQ(application.replaying, (std::vector<bool>{true, false}))
+        << "replaying, then live once it has ended";
+    EXPECT_TRUE(application.pictures.empty());
 }
 
 }  // namespace

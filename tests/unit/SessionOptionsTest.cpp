@@ -133,4 +133,58 @@ TEST(SessionOptions, ARecordingOntoTheDumpOrTheReplayedFileIsRefused) {
               "--record and --replay do not go together");
 }
 
+TEST(SessionOptions, TheFramesOfAReplayAreTakenOrRefusedBeforeAnyWindow) {
+    TemporaryFolder folder;
+    ASSERT_EQ(::mkdir("out", 0755), 0);
+    writeFile("plain.txt");
+    const Taken frames =
+        take({"--replay", "r.txt", "--frames", "out", "--every", "120", "--fixed-clock", "-x"});
+    ASSERT_TRUE(frames.ok) << frames.error;
+    EXPECT_EQ(frames.options.framesFolder, "out");
+    EXPECT_EQ(frames.options.every, 120);
+    EXPECT_TRUE(frames.options.fixedClock);
+    EXPECT_EQ(frames.left, (std::vector<std::string>{"-x"}));
+    const Taken plain = take({"--replay", "r.txt", "--frames", "out"});
+    ASSERT_TRUE(plain.ok) << plain.error;
+    EXPECT_EQ(plain.options.every, 0) << "not given: every frame";
+    EXPECT_FALSE(plain.options.fixedClock);
+    EXPECT_TRUE(take({"--replay", "r.txt", "--every", "1", "--frames", "out"}).ok);
+    EXPECT_TRUE(take({"--replay", "r.txt", "--fixed-clock"}).ok);
+
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;
+    } refused[] = {
+        {{"--frames", "out"}, "--frames needs --replay FILE"},
+        {{"--record", "s.txt", "--frames", "out"}, "--frames needs --replay FILE"},
+        {{"--every", "2"}, "--every needs --replay FILE"},
+        {{"--fixed-clock"}, "--fixed-clock needs --replay FILE"},
+        {{"--replay", "r.txt", "--every", "2"}, "--every needs --frames DIR"},
+        {{"--replay", "r.txt", "--frames", "out", "--every", "0"},
+         "--every needs a whole number of frames from 1 up, not \"0\""},
+        {{"--replay", "r.txt", "--frames", "out", "--every", "-3"},
+         "--every needs a whole number of frames from 1 up, not \"-3\""},
+        {{"--replay", "r.txt", "--frames", "out", "--every", "2x"},
+         "--every needs a whole number of frames from 1 up, not \"2x\""},
+        {{"--replay", "r.txt", "--frames", "out", "--every", "99999999999"},
+         "--every needs a whole number of frames from 1 up, not \"99999999999\""},
+        {{"--replay", "r.txt", "--frames", "out", "--every"},
+         "--every needs a whole number of frames from 1 up"},
+        {{"--replay", "r.txt", "--frames"}, "--frames needs a folder (DIR)"},
+        {{"--replay", "r.txt", "--frames", "--every", "2"},
+         "--frames needs a folder (DIR), not the option \"--every\"; name a folder that "
+         "starts with \"--\" as ./--every"},
+        {{"--replay", "r.txt", "--frames", "out", "--no-window"},
+         "--frames needs a window, to draw the frames in: it does not go with --no-window"},
+        {{"--replay", "r.txt", "--frames", "missing"}, "--frames missing: no such folder"},
+        {{"--replay", "r.txt", "--frames", "plain.txt"}, "--frames plain.txt: not a folder"},
+    };
+    for (const auto& c : refused) {
+        const Taken taken = take(c.arguments);
+        EXPECT_FALSE(taken.ok) << c.error;
+        EXPECT_EQ(taken.error, c.error);
+    }
+    EXPECT_EQ(listFolder("out"), "") << "the folder's check left a file";
+}
+
 }  // namespace
