@@ -5,6 +5,7 @@
 #include "animation/StepRate.h"
 #include "app/GlutDemoApplication.h"
 #include "hud/Overlays.h"
+#include "scene/KeyframeEditor.h"
 #include "workbench/Workbench.h"
 
 class Animation;
@@ -43,6 +44,13 @@ public:
     bool takePanelChange(InputEvent& change) override;
     void onPanelControl(int control, float value) override;
     void drawActiveMarker();
+    // The Keyframes section's controls and what it shows (KeyframesStage.cpp).
+    void onKeyframesControl(int control, float value);
+    void fillKeyframesView(KeyframesView& view) const;
+    // Writes the animations in use and the edited one to a new file in the working folder
+    // (savedAnimationsName), said on standard error and the status line; in a replay it writes
+    // nothing and says so. Returns the file's name, or "" when none was written.
+    std::string saveKeptAnimations();
 
     // Feeds one frame of `elapsedMicros` (clamped to 1/60 s) to the world: at most one fixed
     // substep, profiled as "stepSimulation", followed by the world's debug drawing when frames are
@@ -101,6 +109,8 @@ public:
     Overlays overlays;
     // The servo workbench panel, which F11 shows and hides.
     Workbench workbench;
+    // The animation that the panel's Keyframes section edits.
+    KeyframeEditor keyframeEditor;
     // What the overlays showed of the stage in the last frame that drew one (HudSnapshotFill.h).
     HudSnapshot hudSnapshot;
     // The presses of 'e' that wait for a step, and whether a figure was spawned since the last.

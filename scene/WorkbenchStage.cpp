@@ -25,6 +25,7 @@ void RagdollStage::drawWorkbench(int width, int height) {
     }
     view.shadows = shadowsEnabled;
     view.targetPose = showTargetPose;
+    fillKeyframesView(view.keyframes);
     // Below the profiler's lines, which stay readable, level with the overlays' first band.
     workbench.setTop(profileTextBottom() - 3 - kPanelLineStep);
     workbench.draw(view, width, height, frameMicros);
@@ -83,6 +84,14 @@ void RagdollStage::onPanelControl(int control, float value) {
         case panel_control::Iterations:
             if (dynamicsWorld != nullptr)
                 dynamicsWorld->getSolverInfo().m_numIterations = int(value);
+            break;
+        case panel_control::Keep:
+        case panel_control::PlayKept:
+        case panel_control::Save:
+        case panel_control::DropLast:
+        case panel_control::Duration:
+        case panel_control::Force:
+            onKeyframesControl(control, value);
             break;
         default:
             break;

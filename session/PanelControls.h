@@ -22,6 +22,13 @@ enum Id {
     Play,        // the animation of that place (from 1) in the set in use
     Gravity,     // the world's gravity along y
     Iterations,  // the solver's iterations
+    // The Keyframes section: buttons, then settings.
+    Keep,      // the active figure's pose kept as the edited animation's next keyframe
+    PlayKept,  // the edited animation played on the active figure
+    Save,      // the animations in use and the edited one written to an animation file
+    DropLast,  // the edited animation's last keyframe dropped
+    Duration,  // the duration of the keyframes kept from now on, seconds
+    Force,     // their motor force (0: each joint's own default)
     kCount
 };
 

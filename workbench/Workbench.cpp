@@ -226,6 +226,8 @@ void Workbench::build(const WorkbenchView& view, int width, int height) {
         animations(view);
     if (ImGui::CollapsingHeader("World", ImGuiTreeNodeFlags_DefaultOpen))
         world(view);
+    if (ImGui::CollapsingHeader("Keyframes", ImGuiTreeNodeFlags_DefaultOpen))
+        keyframes(view.keyframes);
     ImGui::End();
 }
 

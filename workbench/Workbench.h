@@ -10,6 +10,7 @@
 
 #include "hud/HudSnapshot.h"
 #include "session/InputEvent.h"
+#include "workbench/KeyframesView.h"
 
 struct ImGuiContext;
 
@@ -23,6 +24,7 @@ struct WorkbenchView {
     int iterations = 0;
     bool shadows = false;
     bool targetPose = false;
+    KeyframesView keyframes;
 };
 
 class Workbench {
@@ -74,6 +76,7 @@ private:
     void figures(const WorkbenchView& view);
     void animations(const WorkbenchView& view);
     void world(const WorkbenchView& view);
+    void keyframes(const KeyframesView& view);  // KeyframesSection.cpp
     void press(int control);
     void set(int control, float value);
     void render();
@@ -94,4 +97,6 @@ private:
     int takenButtons = 0;
     std::deque<InputEvent> changes;
     std::vector<std::pair<int, int>> buttonCentres;
+    // The kept keyframes the last frame listed: the list scrolls to a new one.
+    size_t keptShown = 0;
 };

@@ -75,6 +75,13 @@ TEST(RecordingFormat, EveryKindOfLineReadsBackAsItWasWritten) {
     InputEvent iterations{Kind::Setting, {panel_control::Iterations, 0, 0, 0}, 0};
     iterations.setting = 1000;
     add(Type::Input, 1).event = iterations;
+    add(Type::Input, 1).event = {Kind::Button, {panel_control::Keep, 0, 0, 0}, 0};
+    InputEvent duration{Kind::Setting, {panel_control::Duration, 0, 0, 0}, 0};
+    duration.setting = 0.07f;
+    add(Type::Input, 1).event = duration;
+    InputEvent force{Kind::Setting, {panel_control::Force, 0, 0, 0}, 0};
+    force.setting = 1e9f;
+    add(Type::Input, 1).event = force;
     add(Type::Step, 1).micros = 0;
     add(Type::Close, 2);
     add(Type::End, 2).checksum = 0xffffffffffffffffull;
@@ -102,6 +109,9 @@ TEST(RecordingFormat, EveryKindOfLineReadsBackAsItWasWritten) {
     EXPECT_EQ(recording_format::formatLine(lines[12]), "button 1 shadows\n");
     EXPECT_EQ(recording_format::formatLine(lines[13]), "setting 1 gravity -9.8\n");
     EXPECT_EQ(recording_format::formatLine(lines[14]), "setting 1 iterations 1000\n");
+    EXPECT_EQ(recording_format::formatLine(lines[15]), "button 1 keep\n");
+    EXPECT_EQ(recording_format::formatLine(lines[16]), "setting 1 duration 0.07\n");
+    EXPECT_EQ(recording_format::formatLine(lines[17]), "setting 1 force 1000000000\n");
     EXPECT_EQ(recording_format::formatLine(lines[0]), "check 0 0123456789abcdef\n");
 }
 
@@ -193,11 +203,31 @@ TEST(RecordingFormat, MalformedLinesAreRefusedWithTheirLineAndWhatWasExpected) {
         {"button 0\n", "4: expected 2 fields after \"button\", one space apart"},
         {"button 0 jump\n",
          "4: expected a button: previous, next, spawn, reset, pause, step, slower, shadows, "
-         "targetpose"},
+         "targetpose, keep, playkept, save, droplast"},
         {"button 0 gravity\n",
          "4: expected a button: previous, next, spawn, reset, pause, step, slower, shadows, "
-         "targetpose"},
-        {"setting 0 spawn 1\n", "4: expected a setting: play, gravity, iterations"},
+         "targetpose, keep, playkept, save, droplast"},
+        {"setting 0 spawn 1\n",
+         "4: expected a setting: play, gravity, iterations, duration, force"},
+        {"setting 0 keep 1\n", "4: expected a setting: play, gravity, iterations, duration, force"},
+        {"button 0 duration\n",
+         "4: expected a button: previous, next, spawn, reset, pause, step, slower, shadows, "
+         "targetpose, keep, playkept, save, droplast"},
+        {"button 0 keep 1\n", "4: expected 2 fields after \"button\", one space apart"},
+        // The Keyframes section's settings: a positive duration, a force of 0 (the joints' own)
+        // or more, each as the program writes it.
+        {"setting 0 duration 0\n",
+         "4: expected a value of duration: a shortest decimal 0.001..1000"},
+        {"setting 0 duration -0.5\n",
+         "4: expected a value of duration: a shortest decimal 0.001..1000"},
+        {"setting 0 duration 0.50\n",
+         "4: expected a value of duration: a shortest decimal 0.001..1000"},
+        {"setting 0 duration inf\n",
+         "4: expected a value of duration: a shortest decimal 0.001..1000"},
+        {"setting 0 force -1\n", "4: expected a value of force: a shortest decimal 0..1000000000"},
+        {"setting 0 force 1e9\n", "4: expected a value of force: a shortest decimal 0..1000000000"},
+        {"setting 0 force 2000000000\n",
+         "4: expected a value of force: a shortest decimal 0..1000000000"},
         {"setting 0 gravity\n", "4: expected 3 fields after \"setting\", one space apart"},
         {"setting 0 gravity 1001\n",
          "4: expected a value of gravity: a shortest decimal -1000..1000"},

@@ -204,18 +204,22 @@ public:
             case 4:
                 return bigReshape(frame);
             case 5: {
-                const char* const buttons[] = {"previous", "next",    "spawn",
-                                               "reset",    "pause",   "step",
-                                               "slower",   "shadows", "targetpose"};
-                return "button " + frame + " " + buttons[random.below(8)];
+                const char* const buttons[] = {
+                    "previous", "next",       "spawn", "reset",    "pause", "step",    "slower",
+                    "shadows",  "targetpose", "keep",  "playkept", "save",  "droplast"};
+                return "button " + frame + " " +
+                       buttons[random.below(sizeof buttons / sizeof buttons[0])];
             }
             case 6: {
                 // The settings at and around the ends of their ranges.
-                const char* const settings[] = {"play", "gravity", "iterations"};
-                const char* const values[] = {"1",    "6", "7",    "1000", "-1000",
-                                              "-9.8", "0", "-0.1", "100",  "1001"};
-                return "setting " + frame + " " + settings[random.below(3)] + " " +
-                       values[random.below(10)];
+                const char* const settings[] = {"play", "gravity", "iterations", "duration",
+                                                "force"};
+                const char* const values[] = {"1",     "6",          "7",         "1000", "-1000",
+                                              "-9.8",  "0",          "-0.1",      "100",  "1001",
+                                              "0.001", "1000000000", "1000000001"};
+                return "setting " + frame + " " +
+                       settings[random.below(sizeof settings / sizeof settings[0])] + " " +
+                       values[random.below(sizeof values / sizeof values[0])];
             }
             default:
                 return "draw " + frame;

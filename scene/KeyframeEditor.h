@@ -1,0 +1,65 @@
+// The animation that the workbench's Keyframes section makes: poses of a figure kept one by one as
+// keyframes, played as any animation and saved with the set in use to an animation file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "animation/Animation.h"
+#include "animation/AnimationSet.h"
+
+class RagDoll;
+
+// The pose of `figure` as a keyframe of `duration` seconds whose ten targets (one a joint, in the
+// joints' order) have `force` (0: each joint's own default). Each axis takes the angle the figure
+// is going to: a joint that the figure's playing keyframe lists, that keyframe's target clamped
+// into the joint's range, as the player drives it; any other axis the angle its motor travels to
+// (the limit on its way), the angle it is locked at (as the rest pose and every arrived keyframe
+// leave it), or, neither driven nor locked, the angle it stands at now, clamped into its range.
+Keyframe keptPose(const RagDoll& figure, float duration, float force);
+
+class KeyframeEditor {
+public:
+    // The most keyframes kept: a keep beyond them keeps nothing.
+    static constexpr int kMostKeyframes = 1000;
+    // The duration and force a keyframe is kept with until they are set.
+    static constexpr float kFirstDuration = 0.5f;
+    static constexpr float kFirstForce = 0;
+
+    // Keeps `figure`'s pose (keptPose) with the duration and force set; false when
+    // kMostKeyframes are kept already.
+    bool keep(const RagDoll& figure);
+    // Drops the last keyframe kept, if any.
+    void dropLast();
+    void setDuration(float seconds) { duration = seconds; }
+    void setForce(float newtons) { force = newtons; }
+
+    float nextDuration() const { return duration; }
+    float nextForce() const { return force; }
+    const Animation& edited() const { return animation; }
+
+    // The name the edited animation takes beside `inUse`: "Kept", or "Kept2", "Kept3", ... when
+    // the set has an animation of that name.
+    static std::string nameBeside(const AnimationSet& inUse);
+
+    // A copy of the edited animation for a figure to play, named for the overlays, or null when
+    // nothing is kept. A figure plays the copy it was given while the editing goes on. A copy
+    // that no figure of `figures` refers to any more is filled again, so the copies are never
+    // more than the figures and one.
+    const Animation* playable(const btAlignedObjectArray<RagDoll*>& figures,
+                              const AnimationSet& inUse);
+
+    // `inUse` and, after it, the edited animation under nameBeside(inUse): what a save writes.
+    AnimationSet savedSet(const AnimationSet& inUse) const;
+
+private:
+    Animation animation;
+    float duration = kFirstDuration;
+    float force = kFirstForce;
+    std::vector<Animation*> copies;  // never freed: a figure may refer to one to the end
+};
+
+// The file name a save on `localTime` (seconds since the epoch) takes in the working folder:
+// "joint6dof-animations-YYYYMMDD-HHMMSS.toml", in local time; `taken` says whether a name is in
+// use, and a taken one gets "-2", "-3", ... before ".toml".
+std::string savedAnimationsName(long long localTime, bool (*taken)(const std::string& name));
