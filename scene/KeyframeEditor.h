@@ -12,10 +12,11 @@ class RagDoll;
 
 // The pose of `figure` as a keyframe of `duration` seconds whose ten targets (one a joint, in the
 // joints' order) have `force` (0: each joint's own default). Each axis takes the angle the figure
-// is going to: a joint that the figure's playing keyframe lists, that keyframe's target clamped
-// into the joint's range, as the player drives it; any other axis the angle its motor travels to
-// (the limit on its way), the angle it is locked at (as the rest pose and every arrived keyframe
-// leave it), or, neither driven nor locked, the angle it stands at now, clamped into its range.
+// is going to, as its joint's limits and motor say: the limit its motor travels to, the angle it
+// is locked at, or, neither driven nor locked, the angle it stands at now, clamped into its range.
+// For a joint that the playing keyframe lists that is the keyframe's target clamped into the
+// joint's range, as the player drives it (and as the target pose draws it); the rest pose, and
+// every keyframe the joint has arrived at, leave it locked on its angle.
 Keyframe keptPose(const RagDoll& figure, float duration, float force);
 
 class KeyframeEditor {
