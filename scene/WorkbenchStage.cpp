@@ -6,6 +6,7 @@
 
 #include "animation/Animation.h"
 #include "animation/AnimationSet.h"
+#include "app/GlutSession.h"
 #include "ragdoll/RagDoll.h"
 #include "render/TextPanel.h"
 #include "scene/HudSnapshotFill.h"
@@ -29,6 +30,8 @@ void RagdollStage::drawWorkbench(int width, int height) {
     // Below the profiler's lines, which stay readable, level with the overlays' first band.
     workbench.setTop(profileTextBottom() - 3 - kPanelLineStep);
     workbench.draw(view, width, height, frameMicros);
+    if (workbench.awaitsFrame())
+        glut_session::postRedisplay();
 }
 
 void RagdollStage::claimInput(InputEvent& event) {

@@ -60,6 +60,9 @@ public:
 
     // Draws the panel in a window of width x height; `micros` is the frame's time.
     void draw(const WorkbenchView& view, int width, int height, unsigned int micros);
+    // Whether a button's change waits for the next frame to reach ImGui (one carried over, or
+    // one that came after the last frame): a paused world must draw that frame too.
+    bool awaitsFrame() const { return visible && context != nullptr && changedThisFrame; }
 
     Workbench(const Workbench&) = delete;
     Workbench& operator=(const Workbench&) = delete;

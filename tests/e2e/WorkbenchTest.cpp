@@ -49,19 +49,6 @@ std::vector<std::pair<int, int>> firstButtonRow(const Picture& picture) {
     return {};
 }
 
-// Grabs the window until `done` holds for its picture or the time-out passes.
-template <typename Done>
-Picture pictureUntil(ProgramUnderTest& program, Done done, double timeoutSeconds) {
-    Picture picture;
-    for (double waited = 0; waited < timeoutSeconds; waited += 0.05) {
-        picture = grabWindow(program.window());
-        if (!picture.empty() && done(picture))
-            break;
-        ProgramUnderTest::pause(0.05);
-    }
-    return picture;
-}
-
 TEST(Workbench, F11ShowsThePanelWhichTakesItsClicksAndTheSessionReplaysExactly) {
     TemporaryFolder folder;
     const std::string recording = folder.path() + "/session.txt";
