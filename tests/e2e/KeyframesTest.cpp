@@ -124,9 +124,7 @@ btVector3 drivenAngles(const Animation& animation, int joint) {
 TEST(Keyframes, ThreePosesKeptByClicksArePlayedSavedLoadedBackAndReplayedExactly) {
     TemporaryFolder folder;
     const std::string recording = folder.path() + "/session.txt";
-    ProgramUnderTest::Options options;
-    options.arguments = {"--record", recording};
-    StageSession stage(options);
+    StageSession stage(ProgramUnderTest::Options{{"--record", recording}, false, {}});
 
     stage.program.key("F11");
     SectionButtons buttons = scrolledToTheSection(stage.program);

@@ -31,6 +31,7 @@
 #include "session/SessionReplay.h"
 #include "session/WorldChecksum.h"
 #include "tests/support/AnimationDifference.h"
+#include "tests/support/RecordedScene.h"
 #include "tests/support/SceneFixture.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -220,13 +221,10 @@ TEST(KeyframeEditor, PlayingTheKeptAnimationDrivesTheKeptTargetsAndACopyIsFilled
     EXPECT_TRUE(figure.activeAnimation() == playing || figure.activeAnimation() == second);
 }
 
-// A live session in-process, unpaced and recorded, that the test drives by its events.
-class KeptSession : public ::testing::Test {
+// A live session in-process, recorded, that the test drives by the panel's changes.
+class KeptSession : public ::testing::Test, protected RecordedScene {
 protected:
-    void SetUp() override {
-        session.setDrawsFrames(false);
-        ASSERT_TRUE(recorder.open());
-    }
+    void SetUp() override { ASSERT_TRUE(opened); }
     void input(Kind kind, int control, float value = 0) {
         InputEvent event;
         event.kind = kind;
@@ -240,12 +238,6 @@ protected:
         for (int i = 0; i < count; ++i)
             loop.idle();
     }
-
-    TemporaryFolder folder;
-    SceneUnderTest scene;
-    DemoSession session{scene.stage};
-    SessionRecorder recorder{session, scene.stage.liveFrameClock(), folder.path() + "/s.txt"};
-    SessionLoop loop{session, glutPlatform(), SessionLoop::Options{false, &recorder}};
 };
 
 // A user poses the active figure, keeps three poses as keyframes, plays and saves them, and the
@@ -314,7 +306,7 @@ TEST_F(KeptSession, ThreePosesKeptPlayedAndSavedLoadBackAndPlayTheSameAndReplayE
     EXPECT_EQ(fromKept.stage.activeFigure()->keyframeIndex, 2) << "it did not play to its end";
 
     // The recording replays to the same edited animation and world, and saves nothing.
-    const std::string text = fileBytes(folder.path() + "/s.txt");
+    const std::string text = fileBytes(recordingPath());
     const auto count = [&text](const std::string& ending) {
         int found = 0;
         for (size_t at = text.find(ending); at != std::string::npos; at = text.find(ending, at + 1))
