@@ -54,12 +54,15 @@ bool KeyframeEditor::keep(const RagDoll& figure) {
     if (animation.keyframes.size() >= kMostKeyframes)
         return false;
     animation.keyframes.push_back(keptPose(figure, duration, force));
+    ++revision;
     return true;
 }
 
 void KeyframeEditor::dropLast() {
-    if (animation.keyframes.size() > 0)
-        animation.keyframes.pop_back();
+    if (animation.keyframes.size() == 0)
+        return;
+    animation.keyframes.pop_back();
+    ++revision;
 }
 
 std::string KeyframeEditor::nameBeside(const AnimationSet& inUse) {
@@ -73,6 +76,10 @@ const Animation* KeyframeEditor::playable(const btAlignedObjectArray<RagDoll*>& 
                                           const AnimationSet& inUse) {
     if (animation.keyframes.size() == 0)
         return nullptr;
+    if (latest != nullptr && latestRevision == revision) {
+        nameAnimation(latest, nameBeside(inUse));
+        return latest;
+    }
     Animation* copy = nullptr;
     for (Animation* earlier : copies) {
         bool used = false;
@@ -89,6 +96,8 @@ const Animation* KeyframeEditor::playable(const btAlignedObjectArray<RagDoll*>& 
     }
     *copy = animation;
     nameAnimation(copy, nameBeside(inUse));
+    latest = copy;
+    latestRevision = revision;
     return copy;
 }
 

@@ -44,9 +44,10 @@ public:
     static std::string nameBeside(const AnimationSet& inUse);
 
     // A copy of the edited animation for a figure to play, named for the overlays, or null when
-    // nothing is kept. A figure plays the copy it was given while the editing goes on. A copy
-    // that no figure of `figures` refers to any more is filled again, so the copies are never
-    // more than the figures and one.
+    // nothing is kept. A figure plays the copy it was given while the editing goes on. The copy
+    // made last serves again until a keyframe is kept or dropped; then a copy that no figure of
+    // `figures` refers to any more is filled again, so the copies are never more than the
+    // figures and one.
     const Animation* playable(const btAlignedObjectArray<RagDoll*>& figures,
                               const AnimationSet& inUse);
 
@@ -58,6 +59,10 @@ private:
     float duration = kFirstDuration;
     float force = kFirstForce;
     std::vector<Animation*> copies;  // never freed: a figure may refer to one to the end
+    // Counts the changes of `animation`; `latest` is the copy made last, at `latestRevision`.
+    long long revision = 0;
+    Animation* latest = nullptr;
+    long long latestRevision = -1;
 };
 
 // The file name a save on `localTime` (seconds since the epoch) takes in the working folder:

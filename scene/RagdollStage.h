@@ -109,8 +109,10 @@ public:
     Overlays overlays;
     // The servo workbench panel, which F11 shows and hides.
     Workbench workbench;
-    // The animation that the panel's Keyframes section edits.
+    // The animation that the panel's Keyframes section edits, and whether a replay has said
+    // that it saves nothing (once).
     KeyframeEditor keyframeEditor;
+    bool saidReplaySavesNothing = false;
     // What the overlays showed of the stage in the last frame that drew one (HudSnapshotFill.h).
     HudSnapshot hudSnapshot;
     // The presses of 'e' that wait for a step, and whether a figure was spawned since the last.

@@ -210,15 +210,20 @@ TEST(KeyframeEditor, PlayingTheKeptAnimationDrivesTheKeptTargetsAndACopyIsFilled
     // Keeping on while it plays leaves the played copy as it was.
     stage.onPanelControl(panel_control::Keep, 0);
     EXPECT_EQ(playing->keyframes.size(), 2);
-    // The figure holds its copy; a second play makes another, a play after the figure has let
-    // its first go refills that one.
+    // The figure holds its copy; a play after the change makes another. Without a change since,
+    // a play takes the last copy again; after one, the copy no figure holds is filled again.
     stage.onPanelControl(panel_control::PlayKept, 0);
     const Animation* second = figure.activeAnimation();
     EXPECT_NE(second, playing);
     EXPECT_EQ(second->keyframes.size(), 3);
     stage.playAnimation(Walk);
     stage.onPanelControl(panel_control::PlayKept, 0);
-    EXPECT_TRUE(figure.activeAnimation() == playing || figure.activeAnimation() == second);
+    EXPECT_EQ(figure.activeAnimation(), second);
+    stage.onPanelControl(panel_control::DropLast, 0);
+    stage.onPanelControl(panel_control::PlayKept, 0);
+    EXPECT_EQ(figure.activeAnimation(), playing) << "a copy more than the figures and one";
+    EXPECT_EQ(playing->keyframes.size(), 2);
+    EXPECT_EQ(second->keyframes.size(), 3);
 }
 
 // A live session in-process, recorded, that the test drives by the panel's changes.
