@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/PanelPicture.h"
 #include "tests/support/Picture.h"
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/ProgramUnderTest.h"
@@ -136,6 +137,28 @@ bool sitOnTheBench(ProgramUnderTest& program) {
     return seated;
 }
 
+// The workbench's Keyframes section with three poses kept and playing: the panel shown (F11) and
+// scrolled to the section, each pose kept while the world is paused (SitDown, Walk and StandUp
+// begun by F1, F5 and F2), then played.
+bool keepThreePoses(ProgramUnderTest& program) {
+    program.key("F11");
+    const KeyframesButtons keep = scrollToKeyframes(program);
+    if (!keep.found())
+        return false;
+    program.key("i");
+    for (const char* pose : {"F1", "F5", "F2"}) {
+        program.key(pose);
+        program.click(1, keep.keepX, keep.keepY);
+        ProgramUnderTest::pause(0.5);
+    }
+    program.key("i");
+    const KeyframesButtons play = scrollToKeyframes(program);
+    if (!play.found())
+        return false;
+    program.click(1, play.rowX[0], play.rowY);
+    return true;
+}
+
 struct Shot {
     const char* file;
     const char* what;
@@ -179,6 +202,11 @@ const Shot kShots[] = {
      nullptr,
      {"F11", "F5"},
      3.0},
+    {"workbench-keyframes.png",
+     "the workbench's Keyframes section: three poses kept and played",
+     keepThreePoses,
+     {},
+     1.0},
 };
 
 }  // namespace

@@ -47,7 +47,7 @@ std::string forceText(float force) {
 }  // namespace
 
 void Workbench::keyframes(const KeyframesView& view) {
-    ImGui::Text("%s: %zu keyframes kept", view.name.c_str(), view.kept.size());
+    ImGui::Text("%s: %zu keyframes", view.name.c_str(), view.kept.size());
     if (button("keep pose as keyframe", panel_control::Keep))
         press(panel_control::Keep);
     // No typing into the sliders: the panel gets no keys.
@@ -69,7 +69,8 @@ void Workbench::keyframes(const KeyframesView& view) {
     if (!view.kept.empty()) {
         const float line = ImGui::GetTextLineHeightWithSpacing();
         const int rows = int(std::min<size_t>(view.kept.size(), 4));
-        ImGui::BeginChild("kept", ImVec2(0, line * float(rows) + 4), true);
+        const float padding = ImGui::GetStyle().WindowPadding.y * 2;
+        ImGui::BeginChild("kept", ImVec2(0, line * float(rows) + padding), true);
         ImGuiListClipper clipper;
         clipper.Begin(int(view.kept.size()));
         while (clipper.Step())

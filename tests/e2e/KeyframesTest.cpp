@@ -16,75 +16,10 @@
 #include "animfiles/AnimationFile.h"
 #include "ragdoll/RigTables.h"
 #include "tests/e2e/StageSession.h"
+#include "tests/support/PanelPicture.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace {
-
-constexpr int kWheelDown = 5;          // the X button
-constexpr int kPanelLeft = 640 - 300;  // the panel's left edge in the 640 pixels wide window
-constexpr int kScrollBar = 16;         // the panel's scroll bar at its right edge
-
-bool blue(const Picture::Colour& c) {
-    return c.b > c.r + 40 && c.b > 60;
-}
-
-// The widths of the runs of a widget's blue across the panel in row `y`.
-std::vector<std::pair<int, int>> runsIn(const Picture& picture, int y) {
-    std::vector<std::pair<int, int>> runs;  // (start, end)
-    int start = -1;
-    for (int x = kPanelLeft; x <= picture.width - kScrollBar; ++x) {
-        const bool inside = x < picture.width - kScrollBar && blue(picture.at(x, y));
-        if (inside && start < 0)
-            start = x;
-        if (!inside && start >= 0) {
-            runs.push_back({start, x});
-            start = -1;
-        }
-    }
-    return runs;
-}
-
-// Where the section's buttons stand: "keep pose as keyframe", a button of its own width alone on
-// its row, and below it the row of play, save and drop last.
-struct SectionButtons {
-    int keepX = -1, keepY = -1;
-    int rowY = -1;
-    std::vector<int> rowX;  // play, save, drop last
-    bool found() const { return keepY >= 0 && rowX.size() == 3; }
-};
-
-SectionButtons sectionButtons(const Picture& picture) {
-    SectionButtons found;
-    for (int y = 0; y < picture.height && !found.found(); ++y) {
-        const std::vector<std::pair<int, int>> runs = runsIn(picture, y);
-        if (found.keepY < 0) {
-            // The keep button's label, 21 characters of 7 pixels and its padding.
-            if (runs.size() == 1 && runs[0].second - runs[0].first >= 135 &&
-                runs[0].second - runs[0].first <= 175) {
-                found.keepX = (runs[0].first + runs[0].second) / 2;
-                found.keepY = y + 8;
-            }
-            continue;
-        }
-        const bool buttons = runs.size() == 3 && std::all_of(runs.begin(), runs.end(), [](auto r) {
-                                 return r.second - r.first >= 20 && r.second - r.first < 120;
-                             });
-        if (buttons) {
-            found.rowY = y + 8;
-            for (const auto& run : runs)
-                found.rowX.push_back((run.first + run.second) / 2);
-        }
-    }
-    return found;
-}
-
-// Scrolls the panel to its end with the wheel over it and finds the section's buttons there.
-SectionButtons scrolledToTheSection(ProgramUnderTest& program) {
-    for (int notch = 0; notch < 10; ++notch)
-        program.click(kWheelDown, kPanelLeft + 150, 300);
-    return sectionButtons(pictureUntil(
-        program, [](const Picture& p) { return sectionButtons(p).found(); }, 30));
-}
 
 int recordsEndingWith(const std::string& text, const std::string& ending) {
     int found = 0;
@@ -127,7 +62,7 @@ TEST(Keyframes, ThreePosesKeptByClicksArePlayedSavedLoadedBackAndReplayedExactly
     StageSession stage(ProgramUnderTest::Options{{"--record", recording}, false, {}});
 
     stage.program.key("F11");
-    SectionButtons buttons = scrolledToTheSection(stage.program);
+    KeyframesButtons buttons = scrollToKeyframes(stage.program);
     ASSERT_TRUE(buttons.found()) << "no Keyframes section at the panel's end";
 
     // Each pose: an animation key poses the figure, a click keeps it; the next pose waits until
@@ -142,7 +77,7 @@ TEST(Keyframes, ThreePosesKeptByClicksArePlayedSavedLoadedBackAndReplayedExactly
     }
     stage.resume();
     // The kept list has grown above play and save.
-    buttons = scrolledToTheSection(stage.program);
+    buttons = scrollToKeyframes(stage.program);
     ASSERT_TRUE(buttons.found());
     stage.program.click(1, buttons.rowX[0], buttons.rowY);
     ASSERT_TRUE(recorded(recording, " playkept\n", 1));

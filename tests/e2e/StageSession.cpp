@@ -40,18 +40,6 @@ StageSession::StageSession(ProgramUnderTest::Options options) : program(std::mov
         60);
 }
 
-Picture pictureUntil(ProgramUnderTest& program, const std::function<bool(const Picture&)>& done,
-                     double timeoutSeconds) {
-    Picture picture;
-    for (double waited = 0; waited < timeoutSeconds; waited += 0.05) {
-        picture = grabWindow(program.window());
-        if (!picture.empty() && done(picture))
-            break;
-        ProgramUnderTest::pause(0.05);
-    }
-    return picture;
-}
-
 std::string replayedDump(const std::string& recording, bool window, std::string* folder) {
     ProgramUnderTest::Options options;
     options.arguments = {"--replay", recording, "--check"};
