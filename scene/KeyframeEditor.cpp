@@ -6,7 +6,6 @@
 #include <ctime>
 
 #include "animation/AnimationNames.h"
-#include "animation/AnimationPlayer.h"
 #include "ragdoll/RagDoll.h"
 #include "scene/TargetPose.h"
 
@@ -30,21 +29,12 @@ btScalar heldAngle(const JointRange& range, int axis, btScalar now) {
 
 Keyframe keptPose(const RagDoll& figure, float duration, float force) {
     const JointAngles now = currentAngles(figure);
-    const Keyframe* playing = playingKeyframe(figure);
     Keyframe kept(duration);
     kept.targets.reserve(JointCount);
     for (int j = 0; j < JointCount; ++j) {
-        const JointRange& range = *figure.jointRanges[j];
-        const JointTarget* listed = nullptr;
-        for (int t = 0; playing != nullptr && t < playing->targets.size(); ++t)
-            if (playing->targets[t].joint == j)
-                listed = &playing->targets[t];
         btVector3 angles(0, 0, 0);
-        for (int axis = 0; axis < 3; ++axis) {
-            const bool free = range.lower[axis] > range.upper[axis];
-            angles[axis] = listed != nullptr && !free ? targetAngle(*listed, range, axis)
-                                                      : heldAngle(range, axis, now[j][axis]);
-        }
+        for (int axis = 0; axis < 3; ++axis)
+            angles[axis] = heldAngle(*figure.jointRanges[j], axis, now[j][axis]);
         kept.targets.push_back(JointTarget(j, angles, force));
     }
     return kept;
