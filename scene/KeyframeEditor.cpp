@@ -45,12 +45,51 @@ bool KeyframeEditor::keep(const RagDoll& figure) {
         return false;
     animation.keyframes.push_back(keptPose(figure, duration, force));
     ++revision;
+    selection = 0;
     return true;
+}
+
+void KeyframeEditor::select(int place) {
+    if (place >= 0 && place <= animation.keyframes.size())
+        selection = place;
+}
+
+void KeyframeEditor::setDuration(float seconds) {
+    if (selection == 0) {
+        duration = seconds;
+        return;
+    }
+    animation.keyframes[selection - 1].duration = seconds;
+    ++revision;
+}
+
+void KeyframeEditor::setForce(float newtons) {
+    if (selection == 0) {
+        force = newtons;
+        return;
+    }
+    Keyframe& keyframe = animation.keyframes[selection - 1];
+    for (int t = 0; t < keyframe.targets.size(); ++t)
+        keyframe.targets[t].motorForce = newtons;
+    ++revision;
+}
+
+float KeyframeEditor::selectedDuration() const {
+    return selection == 0 ? duration : animation.keyframes[selection - 1].duration;
+}
+
+float KeyframeEditor::selectedForce() const {
+    if (selection == 0)
+        return force;
+    const Keyframe& keyframe = animation.keyframes[selection - 1];
+    return keyframe.targets.size() > 0 ? keyframe.targets[0].motorForce : 0;
 }
 
 void KeyframeEditor::dropLast() {
     if (animation.keyframes.size() == 0)
         return;
+    if (selection == animation.keyframes.size())
+        selection = 0;
     animation.keyframes.pop_back();
     ++revision;
 }

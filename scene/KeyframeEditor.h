@@ -27,16 +27,21 @@ public:
     static constexpr float kFirstDuration = 0.5f;
     static constexpr float kFirstForce = 0;
 
-    // Keeps `figure`'s pose (keptPose) with the duration and force set; false when
-    // kMostKeyframes are kept already.
+    // Keeps `figure`'s pose (keptPose) with the duration and force set for the next keyframe;
+    // false when kMostKeyframes are kept already. The selection goes back to the next keyframe.
     bool keep(const RagDoll& figure);
-    // Drops the last keyframe kept, if any.
+    // Drops the last keyframe kept, if any (the selection with it, when it was selected).
     void dropLast();
-    void setDuration(float seconds) { duration = seconds; }
-    void setForce(float newtons) { force = newtons; }
+    // Chooses what the duration and force set: kept keyframe `place` (from 1), or with 0 the
+    // next keyframe kept. A place beyond the kept keyframes changes nothing.
+    void select(int place);
+    // The duration and force of the selected keyframe (the force of each of its targets).
+    void setDuration(float seconds);
+    void setForce(float newtons);
 
-    float nextDuration() const { return duration; }
-    float nextForce() const { return force; }
+    int selected() const { return selection; }
+    float selectedDuration() const;
+    float selectedForce() const;
     const Animation& edited() const { return animation; }
 
     // The name the edited animation takes beside `inUse`: "Kept", or "Kept2", "Kept3", ... when
@@ -56,8 +61,9 @@ public:
 
 private:
     Animation animation;
-    float duration = kFirstDuration;
+    float duration = kFirstDuration;  // the next keyframe's
     float force = kFirstForce;
+    int selection = 0;
     std::vector<Animation*> copies;  // never freed: a figure may refer to one to the end
     // Counts the changes of `animation`; `latest` is the copy made last, at `latestRevision`.
     long long revision = 0;

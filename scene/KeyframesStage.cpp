@@ -38,6 +38,9 @@ void RagdollStage::onKeyframesControl(int control, float value) {
         case panel_control::DropLast:
             keyframeEditor.dropLast();
             break;
+        case panel_control::Select:
+            keyframeEditor.select(int(value));
+            break;
         case panel_control::Duration:
             keyframeEditor.setDuration(value);
             break;
@@ -51,8 +54,9 @@ void RagdollStage::onKeyframesControl(int control, float value) {
 
 void RagdollStage::fillKeyframesView(KeyframesView& view) const {
     view.name = KeyframeEditor::nameBeside(animationChoices());
-    view.duration = keyframeEditor.nextDuration();
-    view.force = keyframeEditor.nextForce();
+    view.selected = keyframeEditor.selected();
+    view.duration = keyframeEditor.selectedDuration();
+    view.force = keyframeEditor.selectedForce();
     view.most = KeyframeEditor::kMostKeyframes;
     const Animation& edited = keyframeEditor.edited();
     view.kept.clear();

@@ -92,6 +92,7 @@ void RagdollStage::onPanelControl(int control, float value) {
         case panel_control::PlayKept:
         case panel_control::Save:
         case panel_control::DropLast:
+        case panel_control::Select:
         case panel_control::Duration:
         case panel_control::Force:
             onKeyframesControl(control, value);

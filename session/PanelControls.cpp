@@ -23,6 +23,7 @@ const Control kControls[kCount] = {
     {"playkept", false, 0, 0, false},
     {"save", false, 0, 0, false},
     {"droplast", false, 0, 0, false},
+    {"select", true, 0, 1000, true},
     {"duration", true, 0.001, 1000, false},
     {"force", true, 0, 1e9, false},
 };

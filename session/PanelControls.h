@@ -27,8 +27,9 @@ enum Id {
     PlayKept,  // the edited animation played on the active figure
     Save,      // the animations in use and the edited one written to an animation file
     DropLast,  // the edited animation's last keyframe dropped
-    Duration,  // the duration of the keyframes kept from now on, seconds
-    Force,     // their motor force (0: each joint's own default)
+    Select,    // the kept keyframe (from 1) that duration and force set; 0: the next one kept
+    Duration,  // the selected keyframe's duration, seconds
+    Force,     // its motor force (0: each joint's own default)
     kCount
 };
 

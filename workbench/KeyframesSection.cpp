@@ -1,6 +1,6 @@
 // The workbench's Keyframes section: keeps the active figure's pose as a keyframe of the edited
-// animation, with the duration and force set here, lists the kept keyframes, plays them and saves
-// them with the animations in use.
+// animation, with the duration and force set here, lists the kept keyframes (a click on one lets
+// the sliders set its duration and force), plays them and saves them with the animations in use.
 
 #include <imgui.h>
 
@@ -50,6 +50,11 @@ void Workbench::keyframes(const KeyframesView& view) {
     ImGui::Text("%s: %zu keyframes", view.name.c_str(), view.kept.size());
     if (button("keep pose as keyframe", panel_control::Keep))
         press(panel_control::Keep);
+    // What the sliders set: a kept keyframe chosen in the list below, or the next one kept.
+    if (view.selected > 0)
+        ImGui::Text("keyframe %d of %zu:", view.selected, view.kept.size());
+    else
+        ImGui::TextUnformatted("the next keyframe kept:");
     // No typing into the sliders: the panel gets no keys.
     constexpr ImGuiSliderFlags kNoTyping = ImGuiSliderFlags_NoInput;
     float duration = view.duration;
@@ -74,9 +79,16 @@ void Workbench::keyframes(const KeyframesView& view) {
         ImGuiListClipper clipper;
         clipper.Begin(int(view.kept.size()));
         while (clipper.Step())
-            for (int k = clipper.DisplayStart; k < clipper.DisplayEnd; ++k)
-                ImGui::Text("%d: %.2f s, force %s", k + 1, double(view.kept[size_t(k)].duration),
-                            forceText(view.kept[size_t(k)].force).c_str());
+            for (int k = clipper.DisplayStart; k < clipper.DisplayEnd; ++k) {
+                char row[64];
+                std::snprintf(row, sizeof row, "%d: %.2f s, force %s", k + 1,
+                              double(view.kept[size_t(k)].duration),
+                              forceText(view.kept[size_t(k)].force).c_str());
+                // A click selects the keyframe for the sliders; a second click lets it go.
+                const bool chosen = view.selected == k + 1;
+                if (ImGui::Selectable(row, chosen))
+                    set(panel_control::Select, chosen ? 0.f : float(k + 1));
+            }
         // The newest in sight.
         if (keptShown != view.kept.size())
             ImGui::SetScrollHereY(1.f);

@@ -115,6 +115,46 @@ TEST(KeyframeEditor, AKeptKeyframeHoldsEveryJointAtTheTargetItIsGoingToFromEvery
     }
 }
 
+TEST(KeyframeEditor, TheSlidersSetTheSelectedKeptKeyframeOrTheNextOne) {
+    SceneUnderTest scene;
+    const RagDoll& figure = *scene.stage.activeFigure();
+    KeyframeEditor editor;
+    for (int k = 0; k < 3; ++k)
+        editor.keep(figure);
+    editor.select(2);
+    EXPECT_EQ(editor.selected(), 2);
+    editor.setDuration(1.5f);
+    editor.setForce(20);
+    const Animation& kept = editor.edited();
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(kept.keyframes[k].duration, k == 1 ? 1.5f : KeyframeEditor::kFirstDuration);
+        ASSERT_EQ(kept.keyframes[k].targets.size(), JointCount);
+        for (int t = 0; t < JointCount; ++t)
+            EXPECT_EQ(kept.keyframes[k].targets[t].motorForce, k == 1 ? 20.f : 0.f);
+    }
+    EXPECT_EQ(editor.selectedDuration(), 1.5f);
+    EXPECT_EQ(editor.selectedForce(), 20.f);
+    // A place beyond the kept ones changes nothing; 0 is the next keyframe, which keeps its own.
+    editor.select(4);
+    EXPECT_EQ(editor.selected(), 2);
+    editor.select(0);
+    EXPECT_EQ(editor.selectedDuration(), KeyframeEditor::kFirstDuration);
+    editor.setDuration(0.2f);
+    EXPECT_EQ(kept.keyframes[1].duration, 1.5f);
+    // A keep goes back to the next keyframe; dropping the selected one too.
+    editor.select(3);
+    editor.keep(figure);
+    EXPECT_EQ(editor.selected(), 0);
+    EXPECT_EQ(kept.keyframes[3].duration, 0.2f);
+    editor.select(4);
+    editor.dropLast();
+    EXPECT_EQ(editor.selected(), 0);
+    editor.select(2);
+    editor.dropLast();
+    EXPECT_EQ(editor.selected(), 2);
+}
+
 TEST(KeyframeEditor, KeepsAtMostItsLimitAndDropsTheLast) {
     SceneUnderTest scene;
     KeyframeEditor editor;
@@ -254,7 +294,7 @@ TEST_F(KeptSession, ThreePosesKeptPlayedAndSavedLoadBackAndPlayTheSameAndReplayE
     // Three poses: the figure sat down, then crouched for a jump, then standing with its arms out
     // of the gym, each with its own duration and force.
     const int poses[] = {1, 3, 4};  // SitDown, Jump, Gym in the set in use
-    const float durations[] = {0.4f, 0.15f, 1.2f};
+    float durations[] = {0.4f, 0.15f, 1.2f};
     const float forces[] = {0, 500000, 50};
     for (int k = 0; k < 3; ++k) {
         set(panel_control::Play, float(poses[k]));
@@ -264,6 +304,11 @@ TEST_F(KeptSession, ThreePosesKeptPlayedAndSavedLoadBackAndPlayTheSameAndReplayE
         press(panel_control::Keep);
         frames(5);
     }
+    // The second kept keyframe takes a longer duration afterwards.
+    set(panel_control::Select, 2);
+    set(panel_control::Duration, 0.8f);
+    set(panel_control::Select, 0);
+    durations[1] = 0.8f;
     const Animation kept = stage.keyframeEditor.edited();
     ASSERT_EQ(kept.keyframes.size(), 3);
     for (int k = 0; k < 3; ++k) {
@@ -319,7 +364,10 @@ TEST_F(KeptSession, ThreePosesKeptPlayedAndSavedLoadBackAndPlayTheSameAndReplayE
         return found;
     };
     EXPECT_EQ(count(" keep\n"), 3) << text;
-    EXPECT_EQ(count(" duration 0.4\n") + count(" duration 0.15\n") + count(" duration 1.2\n"), 3);
+    EXPECT_EQ(count(" duration 0.4\n") + count(" duration 0.15\n") + count(" duration 1.2\n") +
+                  count(" duration 0.8\n"),
+              4);
+    EXPECT_EQ(count(" select 2\n") + count(" select 0\n"), 2);
     EXPECT_EQ(count(" force 0\n") + count(" force 500000\n") + count(" force 50\n"), 3);
     EXPECT_EQ(count(" playkept\n"), 1);
     EXPECT_EQ(count(" save\n"), 1);

@@ -208,14 +208,18 @@ TEST(RecordingFormat, MalformedLinesAreRefusedWithTheirLineAndWhatWasExpected) {
          "4: expected a button: previous, next, spawn, reset, pause, step, slower, shadows, "
          "targetpose, keep, playkept, save, droplast"},
         {"setting 0 spawn 1\n",
-         "4: expected a setting: play, gravity, iterations, duration, force"},
-        {"setting 0 keep 1\n", "4: expected a setting: play, gravity, iterations, duration, force"},
+         "4: expected a setting: play, gravity, iterations, select, duration, force"},
+        {"setting 0 keep 1\n",
+         "4: expected a setting: play, gravity, iterations, select, duration, force"},
         {"button 0 duration\n",
          "4: expected a button: previous, next, spawn, reset, pause, step, slower, shadows, "
          "targetpose, keep, playkept, save, droplast"},
         {"button 0 keep 1\n", "4: expected 2 fields after \"button\", one space apart"},
         // The Keyframes section's settings: a positive duration, a force of 0 (the joints' own)
         // or more, each as the program writes it.
+        {"setting 0 select 1001\n", "4: expected a value of select: a whole number 0..1000"},
+        {"setting 0 select 1.5\n", "4: expected a value of select: a whole number 0..1000"},
+        {"setting 0 select -1\n", "4: expected a value of select: a whole number 0..1000"},
         {"setting 0 duration 0\n",
          "4: expected a value of duration: a shortest decimal 0.001..1000"},
         {"setting 0 duration -0.5\n",

@@ -212,8 +212,8 @@ public:
             }
             case 6: {
                 // The settings at and around the ends of their ranges.
-                const char* const settings[] = {"play", "gravity", "iterations", "duration",
-                                                "force"};
+                const char* const settings[] = {"play",   "gravity",  "iterations",
+                                                "select", "duration", "force"};
                 const char* const values[] = {"1",     "6",          "7",         "1000", "-1000",
                                               "-9.8",  "0",          "-0.1",      "100",  "1001",
                                               "0.001", "1000000000", "1000000001"};
