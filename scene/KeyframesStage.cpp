@@ -57,7 +57,6 @@ void RagdollStage::fillKeyframesView(KeyframesView& view) const {
     view.selected = keyframeEditor.selected();
     view.duration = keyframeEditor.selectedDuration();
     view.force = keyframeEditor.selectedForce();
-    view.most = KeyframeEditor::kMostKeyframes;
     const Animation& edited = keyframeEditor.edited();
     view.kept.clear();
     for (int k = 0; k < edited.keyframes.size(); ++k) {
@@ -69,8 +68,11 @@ void RagdollStage::fillKeyframesView(KeyframesView& view) const {
 
 std::string RagdollStage::saveKeptAnimations() {
     if (frameClock->replays()) {
-        std::fprintf(stderr,
-                     "joint6dof: a replay writes no animation file; the save is not made\n");
+        if (!saidReplaySavesNothing)
+            std::fprintf(stderr,
+                         "joint6dof: a replay writes no animation file: its saves are "
+                         "played and write nothing\n");
+        saidReplaySavesNothing = true;
         overlays.showNotice("a replay saves nothing");
         return "";
     }

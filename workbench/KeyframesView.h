@@ -15,5 +15,4 @@ struct KeyframesView {
     float duration = 0;
     float force = 0;
     std::vector<Kept> kept;
-    int most = 0;  // the most keyframes kept
 };

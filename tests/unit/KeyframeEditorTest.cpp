@@ -13,6 +13,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "animation/Animation.h"
 #include "animation/AnimationPlayer.h"
@@ -38,6 +39,24 @@
 namespace {
 
 using Kind = InputEvent::Kind;
+
+// How many times `what` stands in `text`.
+int occurrences(const std::string& text, const std::string& what) {
+    int found = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++found;
+    return found;
+}
+
+// The saved animation files in the working folder.
+std::vector<std::string> savedFiles() {
+    std::vector<std::string> saved;
+    const std::string listed = listFolder(".");
+    for (size_t at = listed.find("joint6dof-animations-"); at != std::string::npos;
+         at = listed.find("joint6dof-animations-", at + 1))
+        saved.push_back(listed.substr(at, listed.find('\n', at) - at));
+    return saved;
+}
 
 // The angle that joint `j`'s axis is expected to be kept at when `figure` has played `animation`
 // (or nothing) in order up to its keyframeIndex: the target of the latest keyframe that lists the
@@ -328,10 +347,9 @@ TEST_F(KeptSession, ThreePosesKeptPlayedAndSavedLoadBackAndPlayTheSameAndReplayE
         stage.activeFigure()->bodies[Pelvis]->getWorldTransform().getOrigin();
 
     // The file: in the working folder, the built-in six and the kept animation.
-    const std::string listed = listFolder(".");
-    const size_t at = listed.find("joint6dof-animations-");
-    ASSERT_NE(at, std::string::npos) << listed;
-    const std::string name = listed.substr(at, listed.find('\n', at) - at);
+    const std::vector<std::string> saved = savedFiles();
+    ASSERT_EQ(saved.size(), 1u);
+    const std::string name = saved[0];
     EXPECT_EQ(name.size(), std::string("joint6dof-animations-20270102-150405.toml").size()) << name;
     const AnimationFileReading read = readAnimationFile(name);
     ASSERT_TRUE(read.ok()) << read.errors.front();
@@ -357,12 +375,7 @@ TEST_F(KeptSession, ThreePosesKeptPlayedAndSavedLoadBackAndPlayTheSameAndReplayE
 
     // The recording replays to the same edited animation and world, and saves nothing.
     const std::string text = fileBytes(recordingPath());
-    const auto count = [&text](const std::string& ending) {
-        int found = 0;
-        for (size_t at = text.find(ending); at != std::string::npos; at = text.find(ending, at + 1))
-            ++found;
-        return found;
-    };
+    const auto count = [&text](const std::string& what) { return occurrences(text, what); };
     EXPECT_EQ(count(" keep\n"), 3) << text;
     EXPECT_EQ(count(" duration 0.4\n") + count(" duration 0.15\n") + count(" duration 1.2\n") +
                   count(" duration 0.8\n"),
@@ -384,8 +397,36 @@ TEST_F(KeptSession, ThreePosesKeptPlayedAndSavedLoadBackAndPlayTheSameAndReplayE
     EXPECT_EQ(worldChecksum(*replayed.world()), worldChecksum(*scene.world()));
     EXPECT_EQ(replayed.stage.activeFigure()->bodies[Pelvis]->getWorldTransform().getOrigin(),
               livePelvis);
-    EXPECT_EQ(listFolder(".").find("joint6dof-animations-"), std::string::npos)
-        << "the replay saved a file";
+    EXPECT_TRUE(savedFiles().empty()) << "the replay saved a file";
+}
+
+// Two saves live write two files, the second beside the first; their replay writes none and says
+// so once.
+TEST_F(KeptSession, TwoSavesWriteTwoFilesAndTheirReplayWritesNoneAndSaysSoOnce) {
+    loop.start();
+    press(panel_control::Keep);
+    press(panel_control::Save);
+    press(panel_control::Save);
+    loop.closed();
+    loop.finish();
+    const std::vector<std::string> saved = savedFiles();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(fileBytes(saved[0]), fileBytes(saved[1]));
+    for (const std::string& name : saved)
+        ASSERT_EQ(std::remove(name.c_str()), 0);
+
+    Recording recording;
+    std::string error;
+    ASSERT_TRUE(recording_format::parse(fileBytes(recordingPath()), "s.txt", recording, error))
+        << error;
+    SceneUnderTest replayed;
+    DemoSession replaySession(replayed.stage);
+    SessionReplay replay(std::move(recording), replaySession, glutPlatform());
+    testing::internal::CaptureStderr();
+    replayWithoutWindow(replaySession, glutPlatform(), replay, false);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(occurrences(said, "writes no animation file"), 1) << said;
+    EXPECT_TRUE(savedFiles().empty());
 }
 
 }  // namespace
