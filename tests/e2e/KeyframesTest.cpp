@@ -1,9 +1,8 @@
 // The workbench's Keyframes section in the real program, driven by real X input: the figure is
 // posed by the animation keys while paused, each pose kept by a click on "keep pose as keyframe",
-// the three kept keyframes played and saved by clicks; the saved file holds the poses, loads back
-// with
-// --animations to the same records, and the session replays to the same dump with and without a
-// window, where its save writes nothing.
+// one of the kept keyframes selected, the three played and saved by clicks; the saved file holds
+// the poses, loads back with --animations to the same records, and the session replays to the
+// same dump with and without a window, where its save writes nothing.
 
 #include <gtest/gtest.h>
 
@@ -76,9 +75,13 @@ TEST(Keyframes, ThreePosesKeptByClicksArePlayedSavedLoadedBackAndReplayedExactly
         ASSERT_TRUE(recorded(recording, " keep\n", k + 1)) << "keep " << k + 1 << " not recorded";
     }
     stage.resume();
-    // The kept list has grown above play and save.
+    // The kept list has grown above play and save. A click on its second row selects that
+    // keyframe for the sliders (the last row's centre stands 33 pixels above the buttons'
+    // centres, the rows 17 pixels apart).
     buttons = scrollToKeyframes(stage.program);
     ASSERT_TRUE(buttons.found());
+    stage.program.click(1, buttons.keepX, buttons.rowY - 33 - 17);
+    ASSERT_TRUE(recorded(recording, " select 2\n", 1)) << fileBytes(recording);
     stage.program.click(1, buttons.rowX[0], buttons.rowY);
     ASSERT_TRUE(recorded(recording, " playkept\n", 1));
     stage.program.click(1, buttons.rowX[1], buttons.rowY);
