@@ -148,7 +148,9 @@ enum class Replace { Done, Failed, FolderRefused };
 // Writes the bytes to a temporary file next to `path` and renames it over `path` once complete.
 Replace replaceAtomically(const std::string& path, const unsigned char* data, size_t size,
                           std::string& error) {
-    std::string temporary = folderOf(path) + "/.testFile.XXXXXX";
+    const auto slash = path.rfind('/');
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temporary = folderOf(path) + "/." + base + ".XXXXXX";
     std::unique_ptr<char[]> name(new char[temporary.size() + 1]);
     std::memcpy(name.get(), temporary.c_str(), temporary.size() + 1);
     const int fd = ::mkstemp(name.get());
@@ -188,9 +190,12 @@ bool writeWorldDump(btDynamicsWorld* world, const std::string& path, std::string
     // buffer.
     auto serializer = std::make_unique<btDefaultSerializer>(0);
     world->serialize(serializer.get());
-    const unsigned char* data = serializer->getBufferPointer();
-    const size_t size = size_t(serializer->getCurrentBufferSize());
+    return replaceFileWith(path, serializer->getBufferPointer(),
+                           size_t(serializer->getCurrentBufferSize()), error);
+}
 
+bool replaceFileWith(const std::string& path, const unsigned char* data, size_t size,
+                     std::string& error) {
     // A symbolic link stays and the file it points at gets the dump, unless someone else may
     // have planted it.
     std::string file;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class btDynamicsWorld;
@@ -19,3 +20,8 @@ constexpr const char* kWorldDumpFile = "testFile.bullet";
 // user or the folder's owner; any other is refused.
 // On failure returns false with the reason in `error`.
 bool writeWorldDump(btDynamicsWorld* world, const std::string& path, std::string& error);
+
+// Replaces `path` with the `size` bytes at `data` as writeWorldDump replaces the dump: through a
+// temporary file renamed over it, following links only as said above.
+bool replaceFileWith(const std::string& path, const unsigned char* data, size_t size,
+                     std::string& error);

@@ -5,6 +5,7 @@
 #include "animation/StepRate.h"
 #include "app/GlutDemoApplication.h"
 #include "hud/Overlays.h"
+#include "scene/KeyframeEditor.h"
 #include "workbench/Workbench.h"
 
 class Animation;
@@ -43,6 +44,13 @@ public:
     bool takePanelChange(InputEvent& change) override;
     void onPanelControl(int control, float value) override;
     void drawActiveMarker();
+    // The Keyframes section's controls and what it shows (KeyframesStage.cpp).
+    void onKeyframesControl(int control, float value);
+    void fillKeyframesView(KeyframesView& view) const;
+    // Writes the animations in use and the edited one to a new file in the working folder
+    // (savedAnimationsName), said on standard error and the status line; in a replay it writes
+    // nothing and says so. Returns the file's name, or "" when none was written.
+    std::string saveKeptAnimations();
 
     // Feeds one frame of `elapsedMicros` (clamped to 1/60 s) to the world: at most one fixed
     // substep, profiled as "stepSimulation", followed by the world's debug drawing when frames are
@@ -104,6 +112,10 @@ public:
     // The joint whose target or force the panel's controls changed last (the Joints section shows
     // it, in a replay too), or -1.
     int posedJoint = -1;
+    // The animation that the panel's Keyframes section edits, and whether a replay has said
+    // that it saves nothing (once).
+    KeyframeEditor keyframeEditor;
+    bool saidReplaySavesNothing = false;
     // What the overlays showed of the stage in the last frame that drew one (HudSnapshotFill.h).
     HudSnapshot hudSnapshot;
     // The F12 pictures whose outcome the status line has been told of.

@@ -6,6 +6,7 @@
 
 #include "animation/Animation.h"
 #include "animation/AnimationSet.h"
+#include "app/GlutSession.h"
 #include "ragdoll/RagDoll.h"
 #include "render/TextPanel.h"
 #include "scene/HudSnapshotFill.h"
@@ -27,9 +28,12 @@ void RagdollStage::drawWorkbench(int width, int height) {
     view.shadows = shadowsEnabled;
     view.targetPose = showTargetPose;
     fillJointsView(activeFigure(), posedJoint, view.joints);
+    fillKeyframesView(view.keyframes);
     // Below the profiler's lines, which stay readable, level with the overlays' first band.
     workbench.setTop(profileTextBottom() - 3 - kPanelLineStep);
     workbench.draw(view, width, height, frameMicros);
+    if (workbench.awaitsFrame())
+        glut_session::postRedisplay();
 }
 
 void RagdollStage::claimInput(InputEvent& event) {
@@ -87,6 +91,15 @@ void RagdollStage::onPanelControl(int control, float value) {
         case panel_control::Iterations:
             if (dynamicsWorld != nullptr)
                 dynamicsWorld->getSolverInfo().m_numIterations = int(value);
+            break;
+        case panel_control::Keep:
+        case panel_control::PlayKept:
+        case panel_control::Save:
+        case panel_control::DropLast:
+        case panel_control::Select:
+        case panel_control::Duration:
+        case panel_control::Force:
+            onKeyframesControl(control, value);
             break;
         default:
             break;

@@ -7,4 +7,7 @@ class FrameClock {
 public:
     virtual ~FrameClock() = default;
     virtual unsigned int frameMicros() = 0;
+    // True for a recording's replay: the session's actions happen as recorded, and nothing the
+    // live session wrote out (a save of the workbench's keyframes) is written again.
+    virtual bool replays() const { return false; }
 };

@@ -9,12 +9,26 @@ namespace panel_control {
 namespace {
 
 const Control kControls[kCount] = {
-    {"previous", false, 0, 0, false},      {"next", false, 0, 0, false},
-    {"spawn", false, 0, 0, false},         {"reset", false, 0, 0, false},
-    {"pause", false, 0, 0, false},         {"step", false, 0, 0, false},
-    {"slower", false, 0, 0, false},        {"shadows", false, 0, 0, false},
-    {"targetpose", false, 0, 0, false},    {"play", true, 1, 1000, true},
-    {"gravity", true, -1000, 1000, false}, {"iterations", true, 1, 1000, true},
+    {"previous", false, 0, 0, false},
+    {"next", false, 0, 0, false},
+    {"spawn", false, 0, 0, false},
+    {"reset", false, 0, 0, false},
+    {"pause", false, 0, 0, false},
+    {"step", false, 0, 0, false},
+    {"slower", false, 0, 0, false},
+    {"shadows", false, 0, 0, false},
+    {"targetpose", false, 0, 0, false},
+    {"play", true, 1, 1000, true},
+    {"gravity", true, -1000, 1000, false},
+    {"iterations", true, 1, 1000, true},
+    // The Keyframes section's.
+    {"keep", false, 0, 0, false},
+    {"playkept", false, 0, 0, false},
+    {"save", false, 0, 0, false},
+    {"droplast", false, 0, 0, false},
+    {"select", true, 0, 1000, true},
+    {"duration", true, 0.001, 1000, false},
+    {"force", true, 0, 1e9, false},
 };
 
 // A target's degrees (the joint's range clamps it where it applies) and a motor force.

@@ -24,6 +24,14 @@ enum Id {
     Play,        // the animation of that place (from 1) in the set in use
     Gravity,     // the world's gravity along y
     Iterations,  // the solver's iterations
+    // The Keyframes section: buttons, then settings.
+    Keep,      // the active figure's pose kept as the edited animation's next keyframe
+    PlayKept,  // the edited animation played on the active figure
+    Save,      // the animations in use and the edited one written to an animation file
+    DropLast,  // the edited animation's last keyframe dropped
+    Select,    // the kept keyframe (from 1) that duration and force set; 0: the next one kept
+    Duration,  // the selected keyframe's duration, seconds
+    Force,     // its motor force (0: each joint's own default)
     kCount
 };
 

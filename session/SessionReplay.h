@@ -34,6 +34,7 @@ public:
     bool finished() const { return position >= recording.lines.size(); }
 
     unsigned int frameMicros() override;
+    bool replays() const override { return true; }
 
     bool failed() const { return failure; }
     long long framesPlayed() const { return steps; }

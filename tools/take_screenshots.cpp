@@ -29,6 +29,7 @@
 #include "scene/RagdollStage.h"
 #include "session/FrameClock.h"
 #include "session/InputEvent.h"
+#include "session/PanelControls.h"
 #include "session/SessionLoop.h"
 #include "session/SessionPlatform.h"
 #include "session/SessionRecorder.h"
@@ -63,7 +64,7 @@ public:
 // A session played in-process and recorded as it goes.
 class ScriptedSession {
 public:
-    explicit ScriptedSession(const std::string& path)
+    explicit ScriptedSession(const std::string& path, int height = kHeight)
         : session(stage), recorder(session, clock, path), loop(session, platform, recorded()) {
         stage.printsKeyHelp = false;
         stage.drawsFrames = false;
@@ -73,7 +74,7 @@ public:
         InputEvent reshape;
         reshape.kind = InputEvent::Kind::Reshape;
         reshape.values[0] = kWidth;
-        reshape.values[1] = kHeight;
+        reshape.values[1] = height;
         loop.input(reshape);
     }
 
@@ -123,6 +124,13 @@ public:
     void keys(const std::vector<std::string>& names) {
         for (const std::string& name : names)
             key(name);
+    }
+    // A button of the workbench panel, as a click on it makes it.
+    void press(int control) {
+        InputEvent event;
+        event.kind = InputEvent::Kind::Button;
+        event.values[0] = control;
+        loop.input(event);
     }
     void frames(int count) {
         for (int i = 0; i < count; ++i)
@@ -240,6 +248,21 @@ bool sitOnTheBench(ScriptedSession& s) {
     return sat;
 }
 
+// The workbench's Keyframes section with three poses kept and played: the panel shown (F11), each
+// pose kept while the world is paused (SitDown, Walk and StandUp begun by F1, F5 and F2), then
+// the kept animation played.
+bool keepThreePoses(ScriptedSession& s) {
+    s.keys({"F11", "i"});
+    for (const char* pose : {"F1", "F5", "F2"}) {
+        s.key(pose);
+        s.frames(1);
+        s.press(panel_control::Keep);
+    }
+    s.key("i");
+    s.press(panel_control::PlayKept);
+    return true;
+}
+
 struct Shot {
     const char* file;
     const char* what;
@@ -247,6 +270,7 @@ struct Shot {
     std::vector<std::string> keys;                // xdotool key names, pressed in that frame
     int after;                                    // frames after them; the last is the picture
     bool (*prepare)(ScriptedSession&) = nullptr;  // before all that; may be null
+    int height = kHeight;                         // the window's, kWidth wide
 };
 
 // The figure stands after about a second; the walk takes a few seconds to show.
@@ -275,6 +299,14 @@ const Shot kShots[] = {
      60,
      {"F11", "F5"},
      180},
+    // Tall enough for the panel to show its Keyframes section below the others.
+    {"workbench-keyframes.png",
+     "the workbench's Keyframes section: three poses kept and played",
+     0,
+     {},
+     60,
+     keepThreePoses,
+     1000},
 };
 
 // Whether the picture made is the one in `path`, pixel for pixel; says how it is not.
@@ -335,7 +367,7 @@ std::string withHeader(const std::string& recording, const std::string& header) 
 // Scripts the shot's session into `path`; returns the frame to picture (-1: it could not be set
 // up).
 long long scriptShot(const Shot& shot, const std::string& path) {
-    ScriptedSession session(path);
+    ScriptedSession session(path, shot.height);
     if (shot.prepare != nullptr && !shot.prepare(session))
         return -1;
     session.frames(shot.before);

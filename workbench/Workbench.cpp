@@ -229,6 +229,8 @@ void Workbench::build(const WorkbenchView& view, int width, int height) {
         joints(view);
     if (ImGui::CollapsingHeader("World", ImGuiTreeNodeFlags_DefaultOpen))
         world(view);
+    if (ImGui::CollapsingHeader("Keyframes", ImGuiTreeNodeFlags_DefaultOpen))
+        keyframes(view.keyframes);
     ImGui::End();
 }
 

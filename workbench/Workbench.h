@@ -11,6 +11,7 @@
 #include "hud/HudSnapshot.h"
 #include "session/InputEvent.h"
 #include "workbench/JointsView.h"
+#include "workbench/KeyframesView.h"
 
 struct ImGuiContext;
 
@@ -25,6 +26,7 @@ struct WorkbenchView {
     bool shadows = false;
     bool targetPose = false;
     JointsView joints;  // the active figure's
+    KeyframesView keyframes;
 };
 
 class Workbench {
@@ -60,6 +62,9 @@ public:
 
     // Draws the panel in a window of width x height; `micros` is the frame's time.
     void draw(const WorkbenchView& view, int width, int height, unsigned int micros);
+    // Whether a button's change waits for the next frame to reach ImGui (one carried over, or
+    // one that came after the last frame): a paused world must draw that frame too.
+    bool awaitsFrame() const { return visible && context != nullptr && changedThisFrame; }
 
     Workbench(const Workbench&) = delete;
     Workbench& operator=(const Workbench&) = delete;
@@ -89,6 +94,7 @@ private:
     // item is the slider alone).
     bool slider(const char* label, int control, float& value, float lowest, float highest,
                 const char* format, int flags);
+    void keyframes(const KeyframesView& view);  // KeyframesSection.cpp
     void press(int control);
     void set(int control, float value);
     void render();
@@ -117,4 +123,6 @@ private:
     };
     std::vector<SliderPlace> sliderPlaces;
     std::vector<std::pair<int, int>> choicePlaces;  // the box, then each joint's entry
+    // The kept keyframes the last frame listed: the list scrolls to a new one.
+    size_t keptShown = 0;
 };

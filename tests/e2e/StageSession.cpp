@@ -40,19 +40,7 @@ StageSession::StageSession(ProgramUnderTest::Options options) : program(std::mov
         60);
 }
 
-Picture pictureUntil(ProgramUnderTest& program, const std::function<bool(const Picture&)>& done,
-                     double timeoutSeconds) {
-    Picture picture;
-    for (double waited = 0; waited < timeoutSeconds; waited += 0.05) {
-        picture = grabWindow(program.window());
-        if (!picture.empty() && done(picture))
-            break;
-        ProgramUnderTest::pause(0.05);
-    }
-    return picture;
-}
-
-std::string replayedDump(const std::string& recording, bool window) {
+std::string replayedDump(const std::string& recording, bool window, std::string* folder) {
     ProgramUnderTest::Options options;
     options.arguments = {"--replay", recording, "--check"};
     if (!window) {
@@ -63,6 +51,8 @@ std::string replayedDump(const std::string& recording, bool window) {
     EXPECT_EQ(replay.waitForExit(240), 0) << replay.stderrText();
     EXPECT_NE(replay.stderrText().find("checksums agree"), std::string::npos)
         << replay.stderrText();
+    if (folder != nullptr)
+        *folder = listFolder(replay.folder());
     return fileBytes(replay.dumpPath());
 }
 

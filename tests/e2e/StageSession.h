@@ -6,17 +6,14 @@
 
 #include "rig/RigTypes.h"
 #include "tests/support/Angles.h"
+#include "tests/support/PanelPicture.h"
 #include "tests/support/Picture.h"
 #include "tests/support/ProgramUnderTest.h"
 
-// Grabs the program's window until `done` holds for its picture or the time-out passes; the last
-// picture grabbed.
-Picture pictureUntil(ProgramUnderTest& program, const std::function<bool(const Picture&)>& done,
-                     double timeoutSeconds);
-
 // The program replaying `recording` with --check, in a window or without any display: its status
-// must be 0 and its checksums agree; returns the dump that the replayed '=' presses left behind.
-std::string replayedDump(const std::string& recording, bool window);
+// must be 0 and its checksums agree; returns the dump that the replayed '=' presses left behind,
+// and the replay's working folder as listFolder lists it in `folder` when given.
+std::string replayedDump(const std::string& recording, bool window, std::string* folder = nullptr);
 
 // The real program with its window open and its first figure standing, read through world dumps.
 class StageSession {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/e2e/StageSession.h"
+#include "tests/support/PanelPicture.h"
 #include "tests/support/Picture.h"
 #include "tests/support/TemporaryFolder.h"
 

@@ -23,6 +23,7 @@
 #include "app/GlutSession.h"
 #include "ragdoll/RagDoll.h"
 #include "rig/Degrees.h"
+#include "tests/support/AnimationDifference.h"
 #include "tests/support/AnimationSlots.h"
 #include "tests/support/BehaviourTable.h"
 #include "tests/support/SceneFixture.h"
@@ -36,30 +37,7 @@ bool sameBits(float a, float b) {
 
 // Every record of the two sets, field by field, bit for bit.
 void expectSameRecords(const AnimationSet& expected, const AnimationSet& actual) {
-    ASSERT_EQ(actual.animations.size(), expected.animations.size());
-    for (size_t a = 0; a < expected.animations.size(); ++a) {
-        const Animation& want = *expected.animations[a].animation;
-        const Animation& got = *actual.animations[a].animation;
-        SCOPED_TRACE(expected.animations[a].name);
-        EXPECT_EQ(actual.animations[a].name, expected.animations[a].name);
-        EXPECT_EQ(got.loop, want.loop);
-        ASSERT_EQ(got.keyframes.size(), want.keyframes.size());
-        for (int k = 0; k < want.keyframes.size(); ++k) {
-            SCOPED_TRACE("keyframe " + std::to_string(k));
-            EXPECT_TRUE(sameBits(got.keyframes[k].duration, want.keyframes[k].duration));
-            ASSERT_EQ(got.keyframes[k].targets.size(), want.keyframes[k].targets.size());
-            for (int t = 0; t < want.keyframes[k].targets.size(); ++t) {
-                const JointTarget& w = want.keyframes[k].targets[t];
-                const JointTarget& g = got.keyframes[k].targets[t];
-                EXPECT_EQ(g.joint, w.joint) << "target " << t;
-                for (int axis = 0; axis < 3; ++axis)
-                    EXPECT_TRUE(sameBits(g.angles[axis], w.angles[axis]))
-                        << "target " << t << " axis " << axis << ": " << g.angles[axis] << " for "
-                        << w.angles[axis];
-                EXPECT_TRUE(sameBits(g.motorForce, w.motorForce)) << "target " << t;
-            }
-        }
-    }
+    EXPECT_EQ(setDifference(expected, actual), "");
 }
 
 std::string readWhole(const std::string& path) {

@@ -86,6 +86,13 @@ TEST(RecordingFormat, EveryKindOfLineReadsBackAsItWasWritten) {
     force.setting = 5e6f;
     add(Type::Input, 1).event = force;
     add(Type::Input, 1).event = {Kind::Button, {panel_control::kHoldPose, 0, 0, 0}, 0};
+    add(Type::Input, 1).event = {Kind::Button, {panel_control::Keep, 0, 0, 0}, 0};
+    InputEvent duration{Kind::Setting, {panel_control::Duration, 0, 0, 0}, 0};
+    duration.setting = 0.07f;
+    add(Type::Input, 1).event = duration;
+    InputEvent keptForce{Kind::Setting, {panel_control::Force, 0, 0, 0}, 0};
+    keptForce.setting = 1e9f;
+    add(Type::Input, 1).event = keptForce;
     add(Type::Step, 1).micros = 0;
     add(Type::Close, 2);
     add(Type::End, 2).checksum = 0xffffffffffffffffull;
@@ -116,6 +123,9 @@ TEST(RecordingFormat, EveryKindOfLineReadsBackAsItWasWritten) {
     EXPECT_EQ(recording_format::formatLine(lines[15]), "setting 1 target.RightHip.x -37.5\n");
     EXPECT_EQ(recording_format::formatLine(lines[16]), "setting 1 force.RightElbow 5000000\n");
     EXPECT_EQ(recording_format::formatLine(lines[17]), "button 1 holdpose\n");
+    EXPECT_EQ(recording_format::formatLine(lines[18]), "button 1 keep\n");
+    EXPECT_EQ(recording_format::formatLine(lines[19]), "setting 1 duration 0.07\n");
+    EXPECT_EQ(recording_format::formatLine(lines[20]), "setting 1 force 1000000000\n");
     EXPECT_EQ(recording_format::formatLine(lines[0]), "check 0 0123456789abcdef\n");
 }
 
@@ -207,36 +217,47 @@ TEST(RecordingFormat, MalformedLinesAreRefusedWithTheirLineAndWhatWasExpected) {
         {"button 0\n", "4: expected 2 fields after \"button\", one space apart"},
         {"button 0 jump\n",
          "4: expected a button: previous, next, spawn, reset, pause, step, slower, shadows, "
-         "targetpose, holdpose"},
+         "targetpose, keep, playkept, save, droplast, holdpose"},
         {"button 0 gravity\n",
          "4: expected a button: previous, next, spawn, reset, pause, step, slower, shadows, "
-         "targetpose, holdpose"},
+         "targetpose, keep, playkept, save, droplast, holdpose"},
         {"setting 0 spawn 1\n",
-         "4: expected a setting: play, gravity, iterations" + kJointSettings},
+         "4: expected a setting: play, gravity, iterations, select, duration, force" +
+             kJointSettings},
         // The joints' controls: a joint of the rig and an axis x, y or z, spelt as written.
         {"setting 0 target.Tail.x 10\n",
-         "4: expected a setting: play, gravity, iterations" + kJointSettings},
+         "4: expected a setting: play, gravity, iterations, select, duration, force" +
+             kJointSettings},
         {"setting 0 target.RightHip.w 10\n",
-         "4: expected a setting: play, gravity, iterations" + kJointSettings},
+         "4: expected a setting: play, gravity, iterations, select, duration, force" +
+             kJointSettings},
         {"setting 0 target.RightHip.X 10\n",
-         "4: expected a setting: play, gravity, iterations" + kJointSettings},
+         "4: expected a setting: play, gravity, iterations, select, duration, force" +
+             kJointSettings},
         {"setting 0 target.righthip.x 10\n",
-         "4: expected a setting: play, gravity, iterations" + kJointSettings},
+         "4: expected a setting: play, gravity, iterations, select, duration, force" +
+             kJointSettings},
         {"setting 0 target.RightHip 10\n",
-         "4: expected a setting: play, gravity, iterations" + kJointSettings},
+         "4: expected a setting: play, gravity, iterations, select, duration, force" +
+             kJointSettings},
         {"setting 0 target..x 10\n",
-         "4: expected a setting: play, gravity, iterations" + kJointSettings},
+         "4: expected a setting: play, gravity, iterations, select, duration, force" +
+             kJointSettings},
         {"setting 0 target.RightHip.x.x 10\n",
-         "4: expected a setting: play, gravity, iterations" + kJointSettings},
+         "4: expected a setting: play, gravity, iterations, select, duration, force" +
+             kJointSettings},
         {"setting 0 force.RightHip.x 10\n",
-         "4: expected a setting: play, gravity, iterations" + kJointSettings},
+         "4: expected a setting: play, gravity, iterations, select, duration, force" +
+             kJointSettings},
         {"setting 0 force. 10\n",
-         "4: expected a setting: play, gravity, iterations" + kJointSettings},
+         "4: expected a setting: play, gravity, iterations, select, duration, force" +
+             kJointSettings},
         {"setting 0 holdpose 1\n",
-         "4: expected a setting: play, gravity, iterations" + kJointSettings},
+         "4: expected a setting: play, gravity, iterations, select, duration, force" +
+             kJointSettings},
         {"button 0 target.RightHip.x\n",
          "4: expected a button: previous, next, spawn, reset, pause, step, slower, shadows, "
-         "targetpose, holdpose"},
+         "targetpose, keep, playkept, save, droplast, holdpose"},
         {"button 0 holdpose 1\n", "4: expected 2 fields after \"button\", one space apart"},
         {"setting 0 target.RightHip.x\n",
          "4: expected 3 fields after \"setting\", one space apart"},
@@ -254,6 +275,30 @@ TEST(RecordingFormat, MalformedLinesAreRefusedWithTheirLineAndWhatWasExpected) {
          "4: expected a value of force.SpineHead: a shortest decimal 1..1000000000"},
         {"setting 0 force.SpineHead nan\n",
          "4: expected a value of force.SpineHead: a shortest decimal 1..1000000000"},
+        {"setting 0 keep 1\n",
+         "4: expected a setting: play, gravity, iterations, select, duration, force" +
+             kJointSettings},
+        {"button 0 duration\n",
+         "4: expected a button: previous, next, spawn, reset, pause, step, slower, shadows, "
+         "targetpose, keep, playkept, save, droplast, holdpose"},
+        {"button 0 keep 1\n", "4: expected 2 fields after \"button\", one space apart"},
+        // The Keyframes section's settings: a positive duration, a force of 0 (the joints' own)
+        // or more, each as the program writes it.
+        {"setting 0 select 1001\n", "4: expected a value of select: a whole number 0..1000"},
+        {"setting 0 select 1.5\n", "4: expected a value of select: a whole number 0..1000"},
+        {"setting 0 select -1\n", "4: expected a value of select: a whole number 0..1000"},
+        {"setting 0 duration 0\n",
+         "4: expected a value of duration: a shortest decimal 0.001..1000"},
+        {"setting 0 duration -0.5\n",
+         "4: expected a value of duration: a shortest decimal 0.001..1000"},
+        {"setting 0 duration 0.50\n",
+         "4: expected a value of duration: a shortest decimal 0.001..1000"},
+        {"setting 0 duration inf\n",
+         "4: expected a value of duration: a shortest decimal 0.001..1000"},
+        {"setting 0 force -1\n", "4: expected a value of force: a shortest decimal 0..1000000000"},
+        {"setting 0 force 1e9\n", "4: expected a value of force: a shortest decimal 0..1000000000"},
+        {"setting 0 force 2000000000\n",
+         "4: expected a value of force: a shortest decimal 0..1000000000"},
         {"setting 0 gravity\n", "4: expected 3 fields after \"setting\", one space apart"},
         {"setting 0 gravity 1001\n",
          "4: expected a value of gravity: a shortest decimal -1000..1000"},

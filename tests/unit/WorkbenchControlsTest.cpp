@@ -19,6 +19,7 @@
 #include "session/SessionRecorder.h"
 #include "session/SessionReplay.h"
 #include "session/WorldChecksum.h"
+#include "tests/support/RecordedScene.h"
 #include "tests/support/SceneFixture.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -97,12 +98,11 @@ TEST(WorkbenchControls, EachRecordedChangeReachesTheWorldWhenReplayed) {
 }
 
 // A live session with the panel shown (F11), recorded.
-class PanelMouse : public ::testing::Test {
+class PanelMouse : public ::testing::Test, protected RecordedScene {
 protected:
     void SetUp() override {
-        session.setDrawsFrames(false);
         scene.stage.onReshape(640, 480);
-        ASSERT_TRUE(recorder.open());
+        ASSERT_TRUE(opened);
     }
     void input(Kind kind, std::initializer_list<int> values) {
         InputEvent event;
@@ -118,13 +118,6 @@ protected:
     }
     int bodies() const { return scene.world()->getNumCollisionObjects(); }
     float distance() const { return scene.stage.camera().getViewDistance(); }
-
-    TemporaryFolder folder;
-    SceneUnderTest scene;
-    DemoSession session{scene.stage};
-    SessionRecorder recorder{session, scene.stage.liveFrameClock(), folder.path() + "/s.txt"};
-    // Unpaced, recorded.
-    SessionLoop loop{session, glutPlatform(), SessionLoop::Options{false, &recorder}};
 };
 
 TEST_F(PanelMouse, OverThePanelNoShotNoZoomAndTheRecordSaysSoElsewhereTheWorldTakesIt) {

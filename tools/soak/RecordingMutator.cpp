@@ -207,19 +207,28 @@ public:
             case 5: {
                 const char* const buttons[] = {"previous",   "next",     "spawn",      "reset",
                                                "pause",      "step",     "slower",     "shadows",
-                                               "targetpose", "holdpose", "target.Hip", "force"};
+                                               "targetpose", "keep",     "playkept",   "save",
+                                               "droplast",   "holdpose", "target.Hip", "force.x"};
                 return "button " + frame + " " + buttons[random.below(std::size(buttons))];
             }
             case 6: {
                 // The settings at and around the ends of their ranges.
                 // The joints' by their names and by names of no joint or axis.
-                const char* const settings[] = {
-                    "play",           "gravity",           "iterations",      "target.RightHip.x",
-                    "target.Neck.x",  "target.LeftKnee.w", "force.SpineHead", "force.RightHip.x",
-                    "target.RightHip"};
+                const char* const settings[] = {"play",
+                                                "gravity",
+                                                "iterations",
+                                                "target.RightHip.x",
+                                                "target.Neck.x",
+                                                "target.LeftKnee.w",
+                                                "force.SpineHead",
+                                                "force.RightHip.x",
+                                                "target.RightHip",
+                                                "select",
+                                                "duration",
+                                                "force"};
                 const char* const values[] = {
-                    "1",   "6",    "7",   "1000",   "-1000", "-9.8",       "0",         "-0.1",
-                    "100", "1001", "180", "-180.5", "1e+09", "1000000000", "1000000001"};
+                    "1",   "6",    "7",   "1000",   "-1000", "-9.8",       "0",          "-0.1",
+                    "100", "1001", "180", "-180.5", "1e+09", "1000000000", "1000000001", "0.001"};
                 return "setting " + frame + " " + settings[random.below(std::size(settings))] +
                        " " + values[random.below(std::size(values))];
             }
