@@ -45,27 +45,36 @@ Picture pictureUntil(ProgramUnderTest& program, const std::function<bool(const P
 }
 
 KeyframesButtons keyframesButtons(const Picture& picture) {
-    KeyframesButtons found;
+    // Other sections have rows of the same shapes (a joint's slider is as wide as the keep button,
+    // the World section has a row of three buttons): the section's buttons are the last keep-wide
+    // row with a row of three buttons below it.
+    KeyframesButtons found, candidate;
     if (picture.width < kPanelLeft)
         return found;
-    for (int y = 0; y < picture.height && !found.found(); ++y) {
+    for (int y = 0; y < picture.height; ++y) {
         const std::vector<std::pair<int, int>> runs = runsIn(picture, y);
-        if (found.keepY < 0) {
-            // The keep button: its label of 21 characters, 7 pixels each, and its padding.
-            if (runs.size() == 1 && runs[0].second - runs[0].first >= 135 &&
-                runs[0].second - runs[0].first <= 175) {
-                found.keepX = (runs[0].first + runs[0].second) / 2;
-                found.keepY = y + 8;
+        // The keep button: its label of 21 characters, 7 pixels each, and its padding.
+        if (runs.size() == 1 && runs[0].second - runs[0].first >= 135 &&
+            runs[0].second - runs[0].first <= 175) {
+            // A new button or slider (its label's rows below its top split the run): the centre
+            // 8 rows below its top.
+            const int centre = (runs[0].first + runs[0].second) / 2;
+            if (candidate.keepY < 0 || y > candidate.keepY + 12 || centre != candidate.keepX) {
+                candidate = KeyframesButtons();
+                candidate.keepX = centre;
+                candidate.keepY = y + 8;
             }
             continue;
         }
         const bool buttons = runs.size() == 3 && std::all_of(runs.begin(), runs.end(), [](auto r) {
                                  return r.second - r.first >= 20 && r.second - r.first < 120;
                              });
-        if (buttons) {
-            found.rowY = y + 8;
+        if (buttons && candidate.keepY >= 0) {
+            candidate.rowY = y + 8;
             for (const auto& run : runs)
-                found.rowX.push_back((run.first + run.second) / 2);
+                candidate.rowX.push_back((run.first + run.second) / 2);
+            found = candidate;
+            candidate = KeyframesButtons();
         }
     }
     return found;
