@@ -4,6 +4,7 @@
 #include "hud/HudSnapshot.h"
 
 class RagdollStage;
+class btRotationalLimitMotor;
 
 // Every field of `snapshot` from the stage as it stands: the pause, the shots' speed, the roster,
 // the active figure's animation, keyframe and joints, the axes its keyframe waits for with what
@@ -12,3 +13,7 @@ void fillHudSnapshot(const RagdollStage& stage, HudSnapshot& snapshot);
 // Of those, the pause, the roster and the active figure's animation, keyframe and substeps
 // waited alone (what the workbench panel shows of them).
 void fillRosterSnapshot(const RagdollStage& stage, HudSnapshot& snapshot);
+// The end of the axis's span that its motor drives it toward.
+float targetOf(const btRotationalLimitMotor& motor);
+// Whether the range lets `axis` move (an axis held by its limits does not).
+bool axisMoves(const JointRange& range, int axis);

@@ -25,6 +25,13 @@ void RagdollStage::drawWorkbench(int width, int height) {
     }
     view.shadows = shadowsEnabled;
     view.targetPose = showTargetPose;
+    view.substeps = substepsPerFrame;
+    view.plottedAxis = plottedAxis;
+    view.history = &angleHistory;
+    if (const RagDoll* figure = activeFigure())
+        for (int axis = 0; axis < AngleHistory::kAxes; ++axis)
+            if (axisMoves(*figure->jointRanges[axis / 3], axis % 3))
+                view.plotChoices.push_back(axis);
     // Below the profiler's lines, which stay readable, level with the overlays' first band.
     workbench.setTop(profileTextBottom() - 3 - kPanelLineStep);
     workbench.draw(view, width, height, frameMicros);
@@ -83,6 +90,12 @@ void RagdollStage::onPanelControl(int control, float value) {
         case panel_control::Iterations:
             if (dynamicsWorld != nullptr)
                 dynamicsWorld->getSolverInfo().m_numIterations = int(value);
+            break;
+        case panel_control::Substeps:
+            substepsPerFrame = int(value);
+            break;
+        case panel_control::Plot:
+            plottedAxis = int(value);
             break;
         default:
             break;

@@ -12,6 +12,7 @@ const Control kControls[kCount] = {
     {"slower", false, 0, 0, false},        {"shadows", false, 0, 0, false},
     {"targetpose", false, 0, 0, false},    {"play", true, 1, 1000, true},
     {"gravity", true, -1000, 1000, false}, {"iterations", true, 1, 1000, true},
+    {"substeps", true, 1, 4, true},        {"plot", true, 0, 29, true},
 };
 
 }  // namespace

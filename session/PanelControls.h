@@ -22,6 +22,8 @@ enum Id {
     Play,        // the animation of that place (from 1) in the set in use
     Gravity,     // the world's gravity along y
     Iterations,  // the solver's iterations
+    Substeps,    // the most fixed substeps a frame feeds the world, 1..4
+    Plot,        // the joint axis plotted: joint * 3 + axis (0 X, 1 Y, 2 Z)
     kCount
 };
 

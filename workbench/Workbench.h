@@ -10,6 +10,7 @@
 
 #include "hud/HudSnapshot.h"
 #include "session/InputEvent.h"
+#include "workbench/AngleHistory.h"
 
 struct ImGuiContext;
 
@@ -23,6 +24,12 @@ struct WorkbenchView {
     int iterations = 0;
     bool shadows = false;
     bool targetPose = false;
+    int substeps = 1;  // the most fixed substeps a frame
+    // The plot: the axis plotted (an AngleHistory axis number), the axes to choose from, and the
+    // active figure's history (null: none).
+    int plottedAxis = 0;
+    std::vector<int> plotChoices;
+    const AngleHistory* history = nullptr;
 };
 
 class Workbench {
@@ -62,8 +69,8 @@ public:
     Workbench(const Workbench&) = delete;
     Workbench& operator=(const Workbench&) = delete;
 
-    // Where the last frame drew the button of panel control `control` (its centre, in window
-    // pixels from the top left), or (-1, -1) when it drew none.
+    // Where the last frame drew the button or slider of panel control `control` (its centre, in
+    // window pixels from the top left), or (-1, -1) when it drew none.
     std::pair<int, int> buttonAt(int control) const;
 
 private:
@@ -74,6 +81,10 @@ private:
     void figures(const WorkbenchView& view);
     void animations(const WorkbenchView& view);
     void world(const WorkbenchView& view);
+    // The plot's section (PlotSection.cpp): the choice of axis and its angle against its target.
+    void plot(const WorkbenchView& view);
+    // Notes where the last item stands as the place of panel control `control`.
+    void noteItem(int control);
     void press(int control);
     void set(int control, float value);
     void render();
@@ -94,4 +105,5 @@ private:
     int takenButtons = 0;
     std::deque<InputEvent> changes;
     std::vector<std::pair<int, int>> buttonCentres;
+    std::vector<float> plotAngles, plotTargets;  // the plot's series, kept between frames
 };

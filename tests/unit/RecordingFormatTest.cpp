@@ -75,6 +75,12 @@ TEST(RecordingFormat, EveryKindOfLineReadsBackAsItWasWritten) {
     InputEvent iterations{Kind::Setting, {panel_control::Iterations, 0, 0, 0}, 0};
     iterations.setting = 1000;
     add(Type::Input, 1).event = iterations;
+    InputEvent substeps{Kind::Setting, {panel_control::Substeps, 0, 0, 0}, 0};
+    substeps.setting = 4;
+    add(Type::Input, 1).event = substeps;
+    InputEvent plot{Kind::Setting, {panel_control::Plot, 0, 0, 0}, 0};
+    plot.setting = 0;
+    add(Type::Input, 1).event = plot;
     add(Type::Step, 1).micros = 0;
     add(Type::Close, 2);
     add(Type::End, 2).checksum = 0xffffffffffffffffull;
@@ -102,6 +108,8 @@ TEST(RecordingFormat, EveryKindOfLineReadsBackAsItWasWritten) {
     EXPECT_EQ(recording_format::formatLine(lines[12]), "button 1 shadows\n");
     EXPECT_EQ(recording_format::formatLine(lines[13]), "setting 1 gravity -9.8\n");
     EXPECT_EQ(recording_format::formatLine(lines[14]), "setting 1 iterations 1000\n");
+    EXPECT_EQ(recording_format::formatLine(lines[15]), "setting 1 substeps 4\n");
+    EXPECT_EQ(recording_format::formatLine(lines[16]), "setting 1 plot 0\n");
     EXPECT_EQ(recording_format::formatLine(lines[0]), "check 0 0123456789abcdef\n");
 }
 
@@ -197,7 +205,7 @@ TEST(RecordingFormat, MalformedLinesAreRefusedWithTheirLineAndWhatWasExpected) {
         {"button 0 gravity\n",
          "4: expected a button: previous, next, spawn, reset, pause, step, slower, shadows, "
          "targetpose"},
-        {"setting 0 spawn 1\n", "4: expected a setting: play, gravity, iterations"},
+        {"setting 0 spawn 1\n", "4: expected a setting: play, gravity, iterations, substeps, plot"},
         {"setting 0 gravity\n", "4: expected 3 fields after \"setting\", one space apart"},
         {"setting 0 gravity 1001\n",
          "4: expected a value of gravity: a shortest decimal -1000..1000"},
@@ -208,6 +216,11 @@ TEST(RecordingFormat, MalformedLinesAreRefusedWithTheirLineAndWhatWasExpected) {
         {"setting 0 iterations 0\n", "4: expected a value of iterations: a whole number 1..1000"},
         {"setting 0 iterations 2.5\n", "4: expected a value of iterations: a whole number 1..1000"},
         {"setting 0 play 1001\n", "4: expected a value of play: a whole number 1..1000"},
+        {"setting 0 substeps 0\n", "4: expected a value of substeps: a whole number 1..4"},
+        {"setting 0 substeps 5\n", "4: expected a value of substeps: a whole number 1..4"},
+        {"setting 0 substeps 1.5\n", "4: expected a value of substeps: a whole number 1..4"},
+        {"setting 0 plot -1\n", "4: expected a value of plot: a whole number 0..29"},
+        {"setting 0 plot 30\n", "4: expected a value of plot: a whole number 0..29"},
         {"motion 0 1000001 0\n", "4: expected an x"},
         {"passive 0 0 -99999999999999999999\n", "4: expected a y"},
         // A window of 65535 x 65535 crashes the GL driver, one of no pixels is an X error.

@@ -211,11 +211,12 @@ public:
             }
             case 6: {
                 // The settings at and around the ends of their ranges.
-                const char* const settings[] = {"play", "gravity", "iterations"};
-                const char* const values[] = {"1",    "6", "7",    "1000", "-1000",
-                                              "-9.8", "0", "-0.1", "100",  "1001"};
-                return "setting " + frame + " " + settings[random.below(3)] + " " +
-                       values[random.below(10)];
+                const char* const settings[] = {"play", "gravity", "iterations", "substeps",
+                                                "plot"};
+                const char* const values[] = {"1",    "6",   "7",    "1000", "-1000", "-9.8", "0",
+                                              "-0.1", "100", "1001", "4",    "5",     "29",   "30"};
+                return "setting " + frame + " " + settings[random.below(5)] + " " +
+                       values[random.below(14)];
             }
             default:
                 return "draw " + frame;
