@@ -1,6 +1,7 @@
 // The workbench panel in the real program, driven by real X input: F11 shows it, a click over it
-// neither grabs nor shoots, a press held on its spawn button spawns, the wheel zooms beside it, and
-// the session replays to the same dump with and without a window.
+// neither grabs nor shoots, a press held on its spawn button spawns, one on the substeps slider
+// sets it, the wheel zooms beside it, and the sessions replay to the same dump with and without a
+// window.
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,74 @@ TEST(Workbench, F11ShowsThePanelWhichTakesItsClicksAndTheSessionReplaysExactly) 
     const std::string text = fileBytes(recording);
     EXPECT_NE(text.find("\nbutton "), std::string::npos) << "the spawn is not recorded";
     EXPECT_NE(text.find(" 1\nmouse "), std::string::npos) << "no mouse record of the panel's";
+    EXPECT_TRUE(replayedDump(recording, false) == live)
+        << "the replay without a window dumps another world";
+    EXPECT_TRUE(replayedDump(recording, true) == live)
+        << "the replay in a window dumps another world";
+}
+
+// The substeps slider: the run of a slider's grab colour on a row of the panel, as wide as one
+// of four values of a slider's frame (the other sliders' grabs are ten pixels wide).
+struct SliderGrab {
+    int left = -1, right = -1, y = -1;  // right exclusive
+};
+bool grabColour(const Picture::Colour& c) {
+    return c.b > 190 && c.g > 100 && c.g < 160 && c.r < 90;
+}
+SliderGrab substepsGrab(const Picture& picture) {
+    for (int y = 0; y < picture.height; ++y) {
+        int start = -1;
+        for (int x = kPanelLeft; x <= picture.width; ++x) {
+            const bool inside = x < picture.width && grabColour(picture.at(x, y));
+            if (inside && start < 0)
+                start = x;
+            if (!inside && start >= 0) {
+                if (x - start >= 30 && x - start < 90)
+                    return {start, x, y + 3};
+                start = -1;
+            }
+        }
+    }
+    return {};
+}
+
+// A press held on the substeps slider at the place of 3 sets it there, which the slider then
+// shows, and is recorded: the session, its frames' clamp raised, replays to the same dump with
+// and without a window.
+TEST(Workbench, APressOnTheSubstepsSliderSetsItAndTheSessionReplaysExactly) {
+    TemporaryFolder folder;
+    const std::string recording = folder.path() + "/session.txt";
+    ProgramUnderTest::Options options;
+    options.arguments = {"--record", recording};
+    StageSession stage(options);
+    stage.program.key("e");
+    stage.program.key("e");
+    stage.program.key("F5");  // walk
+    stage.program.key("F11");
+    const Picture shown = pictureUntil(
+        stage.program, [](const Picture& p) { return substepsGrab(p).left >= 0; }, 30);
+    const SliderGrab one = substepsGrab(shown);
+    ASSERT_GE(one.left, 0) << "no substeps slider";
+    // The slider's frame: its grab stands at the left end for 1 of 1..4.
+    const int width = one.right - one.left;
+    const int three = one.left + 2 * width + width / 2;
+    stage.program.moveMouse(three, one.y);
+    stage.program.mouseDown(kLeftButton);
+    const Picture set = pictureUntil(
+        stage.program, [&](const Picture& p) { return substepsGrab(p).left > one.left; }, 30);
+    stage.program.mouseUp(kLeftButton);
+    const SliderGrab grab = substepsGrab(set);
+    EXPECT_NEAR(grab.left, one.left + 2 * width, 4) << "the slider shows no 3";
+    // Some seconds of walking with the clamp raised, then the dump to compare.
+    stage.waitForWorldSeconds(2);
+    const LoadedDump walked = stage.dump();
+    EXPECT_EQ(StageSession::figureCount(walked), 3);
+    const std::string live = fileBytes(stage.program.dumpPath());
+    stage.program.key("q");
+    ASSERT_EQ(stage.program.waitForExit(), 0) << stage.program.stderrText();
+
+    const std::string text = fileBytes(recording);
+    EXPECT_NE(text.find(" substeps 3\n"), std::string::npos) << "the setting is not recorded";
     EXPECT_TRUE(replayedDump(recording, false) == live)
         << "the replay without a window dumps another world";
     EXPECT_TRUE(replayedDump(recording, true) == live)
