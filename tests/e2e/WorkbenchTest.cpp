@@ -11,6 +11,7 @@
 
 #include "tests/e2e/StageSession.h"
 #include "tests/support/Picture.h"
+#include "tests/support/SubstepsSlider.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace {
@@ -133,31 +134,6 @@ TEST(Workbench, F11ShowsThePanelWhichTakesItsClicksAndTheSessionReplaysExactly) 
         << "the replay in a window dumps another world";
 }
 
-// The substeps slider: the run of a slider's grab colour on a row of the panel, as wide as one
-// of four values of a slider's frame (the other sliders' grabs are ten pixels wide).
-struct SliderGrab {
-    int left = -1, right = -1, y = -1;  // right exclusive
-};
-bool grabColour(const Picture::Colour& c) {
-    return c.b > 190 && c.g > 100 && c.g < 160 && c.r < 90;
-}
-SliderGrab substepsGrab(const Picture& picture) {
-    for (int y = 0; y < picture.height; ++y) {
-        int start = -1;
-        for (int x = kPanelLeft; x <= picture.width; ++x) {
-            const bool inside = x < picture.width && grabColour(picture.at(x, y));
-            if (inside && start < 0)
-                start = x;
-            if (!inside && start >= 0) {
-                if (x - start >= 30 && x - start < 90)
-                    return {start, x, y + 3};
-                start = -1;
-            }
-        }
-    }
-    return {};
-}
-
 // A press held on the substeps slider at the place of 3 sets it there, which the slider then
 // shows, and is recorded: the session, its frames' clamp raised, replays to the same dump with
 // and without a window.
@@ -172,19 +148,18 @@ TEST(Workbench, APressOnTheSubstepsSliderSetsItAndTheSessionReplaysExactly) {
     stage.program.key("F5");  // walk
     stage.program.key("F11");
     const Picture shown = pictureUntil(
-        stage.program, [](const Picture& p) { return substepsGrab(p).left >= 0; }, 30);
-    const SliderGrab one = substepsGrab(shown);
+        stage.program, [](const Picture& p) { return substepsGrab(p, kPanelLeft).left >= 0; }, 30);
+    const SubstepsGrab one = substepsGrab(shown, kPanelLeft);
     ASSERT_GE(one.left, 0) << "no substeps slider";
-    // The slider's frame: its grab stands at the left end for 1 of 1..4.
-    const int width = one.right - one.left;
-    const int three = one.left + 2 * width + width / 2;
-    stage.program.moveMouse(three, one.y);
+    // Its grab stands at the frame's left end for 1 of 1..4.
+    stage.program.moveMouse(one.xFor(3), one.y);
     stage.program.mouseDown(kLeftButton);
     const Picture set = pictureUntil(
-        stage.program, [&](const Picture& p) { return substepsGrab(p).left > one.left; }, 30);
+        stage.program,
+        [&](const Picture& p) { return substepsGrab(p, kPanelLeft).left > one.left; }, 30);
     stage.program.mouseUp(kLeftButton);
-    const SliderGrab grab = substepsGrab(set);
-    EXPECT_NEAR(grab.left, one.left + 2 * width, 4) << "the slider shows no 3";
+    const SubstepsGrab grab = substepsGrab(set, kPanelLeft);
+    EXPECT_NEAR(grab.left, one.left + 2 * (one.right - one.left), 4) << "the slider shows no 3";
     // Some seconds of walking with the clamp raised, then the dump to compare.
     stage.waitForWorldSeconds(2);
     const LoadedDump walked = stage.dump();
