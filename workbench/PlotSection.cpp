@@ -26,16 +26,21 @@ constexpr float kPlotHeight = 56.f;
 }  // namespace
 
 void Workbench::plot(const WorkbenchView& view) {
+    // The control's place (buttonAt): the list's box, or its first entry while it is open.
     ImGui::SetNextItemWidth(-1.f);
-    if (ImGui::BeginCombo("##axis", axisLabel(view.plottedAxis).c_str())) {
+    const bool open = ImGui::BeginCombo("##axis", axisLabel(view.plottedAxis).c_str());
+    if (!open)
+        noteItem(panel_control::Plot);
+    if (open) {
         for (int axis : view.plotChoices) {
             const bool chosen = axis == view.plottedAxis;
             if (ImGui::Selectable(axisLabel(axis).c_str(), chosen) && !chosen)
                 set(panel_control::Plot, float(axis));
+            if (axis == view.plotChoices.front())
+                noteItem(panel_control::Plot);
         }
         ImGui::EndCombo();
     }
-    noteItem(panel_control::Plot);
     plotAngles.clear();
     plotTargets.clear();
     if (view.history != nullptr)
