@@ -22,6 +22,7 @@ std::string axisLabel(int axis) {
 // The target's line, in the colour the target pose is drawn in.
 const ImVec4 kTargetColour(1.f, 0.5f, 0.f, 1.f);
 constexpr float kPlotHeight = 56.f;
+constexpr size_t kPoints = 100;
 
 }  // namespace
 
@@ -50,6 +51,18 @@ void Workbench::plot(const WorkbenchView& view) {
         return;
     }
     ImGui::Text("angle %.1f", double(plotAngles.back()));
+    // At most kPoints points a line, the newest kept: the frame is drawn by llvmpipe too, and a
+    // point every 3 pixels draws the same curves as one a pixel.
+    const size_t every = (plotAngles.size() + kPoints - 1) / kPoints;
+    if (every > 1) {
+        size_t kept = 0;
+        for (size_t i = (plotAngles.size() - 1) % every; i < plotAngles.size(); i += every) {
+            plotAngles[kept] = plotAngles[i];
+            plotTargets[kept++] = plotTargets[i];
+        }
+        plotAngles.resize(kept);
+        plotTargets.resize(kept);
+    }
     ImGui::SameLine();
     ImGui::TextColored(kTargetColour, "target %.1f degrees", double(plotTargets.back()));
     // One scale for both lines, a degree beyond either's extremes.
