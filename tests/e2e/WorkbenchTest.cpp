@@ -51,6 +51,21 @@ std::vector<std::pair<int, int>> firstButtonRow(const Picture& picture) {
     return {};
 }
 
+// The program recording its session to `recording`.
+ProgramUnderTest::Options recordingTo(const std::string& recording) {
+    ProgramUnderTest::Options options;
+    options.arguments = {"--record", recording};
+    return options;
+}
+
+// The recorded session replays, without a window and in one, to the dump `live` of the session.
+void expectReplaysTo(const std::string& recording, const std::string& live) {
+    EXPECT_TRUE(replayedDump(recording, false) == live)
+        << "the replay without a window dumps another world";
+    EXPECT_TRUE(replayedDump(recording, true) == live)
+        << "the replay in a window dumps another world";
+}
+
 // Grabs the window until `done` holds for its picture or the time-out passes.
 template <typename Done>
 Picture pictureUntil(ProgramUnderTest& program, Done done, double timeoutSeconds) {
@@ -67,9 +82,7 @@ Picture pictureUntil(ProgramUnderTest& program, Done done, double timeoutSeconds
 TEST(Workbench, F11ShowsThePanelWhichTakesItsClicksAndTheSessionReplaysExactly) {
     TemporaryFolder folder;
     const std::string recording = folder.path() + "/session.txt";
-    ProgramUnderTest::Options options;
-    options.arguments = {"--record", recording};
-    StageSession stage(options);
+    StageSession stage(recordingTo(recording));
     const LoadedDump start = stage.dump();
 
     stage.program.key("F11");
@@ -128,10 +141,7 @@ TEST(Workbench, F11ShowsThePanelWhichTakesItsClicksAndTheSessionReplaysExactly) 
     const std::string text = fileBytes(recording);
     EXPECT_NE(text.find("\nbutton "), std::string::npos) << "the spawn is not recorded";
     EXPECT_NE(text.find(" 1\nmouse "), std::string::npos) << "no mouse record of the panel's";
-    EXPECT_TRUE(replayedDump(recording, false) == live)
-        << "the replay without a window dumps another world";
-    EXPECT_TRUE(replayedDump(recording, true) == live)
-        << "the replay in a window dumps another world";
+    expectReplaysTo(recording, live);
 }
 
 // A press held on the substeps slider at the place of 3 sets it there, which the slider then
@@ -140,9 +150,7 @@ TEST(Workbench, F11ShowsThePanelWhichTakesItsClicksAndTheSessionReplaysExactly) 
 TEST(Workbench, APressOnTheSubstepsSliderSetsItAndTheSessionReplaysExactly) {
     TemporaryFolder folder;
     const std::string recording = folder.path() + "/session.txt";
-    ProgramUnderTest::Options options;
-    options.arguments = {"--record", recording};
-    StageSession stage(options);
+    StageSession stage(recordingTo(recording));
     stage.program.key("e");
     stage.program.key("e");
     stage.program.key("F5");  // walk
@@ -170,10 +178,7 @@ TEST(Workbench, APressOnTheSubstepsSliderSetsItAndTheSessionReplaysExactly) {
 
     const std::string text = fileBytes(recording);
     EXPECT_NE(text.find(" substeps 3\n"), std::string::npos) << "the setting is not recorded";
-    EXPECT_TRUE(replayedDump(recording, false) == live)
-        << "the replay without a window dumps another world";
-    EXPECT_TRUE(replayedDump(recording, true) == live)
-        << "the replay in a window dumps another world";
+    expectReplaysTo(recording, live);
 }
 
 }  // namespace
