@@ -93,11 +93,6 @@ std::vector<LimbTouch> touchesOf(const RagdollStage& stage, const RagDoll& figur
     return touches;
 }
 
-// The end of the axis's span that its motor drives it toward.
-float targetOf(const btRotationalLimitMotor& motor) {
-    return motor.m_targetVelocity >= 0 ? motor.m_hiLimit : motor.m_loLimit;
-}
-
 // The axes of the current keyframe whose motors are still on, in the keyframe's order.
 void fillWaiting(const RagdollStage& stage, const RagDoll& figure,
                  std::vector<WaitingServo>& servos) {
@@ -128,6 +123,14 @@ void fillWaiting(const RagdollStage& stage, const RagDoll& figure,
 
 }  // namespace
 
+bool axisMoves(const JointRange& range, int axis) {
+    return range.upper[axis] - range.lower[axis] >= kHeldRange;
+}
+
+float targetOf(const btRotationalLimitMotor& motor) {
+    return motor.m_targetVelocity >= 0 ? motor.m_hiLimit : motor.m_loLimit;
+}
+
 void fillJoints(const RagDoll& figure, ServoAxis (&joints)[JointCount][3]) {
     for (int joint = 0; joint < JointCount; ++joint) {
         const JointRange& range = *figure.jointRanges[joint];
@@ -135,7 +138,7 @@ void fillJoints(const RagDoll& figure, ServoAxis (&joints)[JointCount][3]) {
             const btRotationalLimitMotor& motor =
                 *figure.joints[joint]->getRotationalLimitMotor(axis);
             ServoAxis& servo = joints[joint][axis];
-            servo.moves = range.upper[axis] - range.lower[axis] >= kHeldRange;
+            servo.moves = axisMoves(range, axis);
             servo.angle = motor.m_currentPosition;
             servo.driven = motor.m_enableMotor;
             servo.target = targetOf(motor);

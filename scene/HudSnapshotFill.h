@@ -5,6 +5,7 @@
 
 class RagDoll;
 class RagdollStage;
+class btRotationalLimitMotor;
 
 // Every field of `snapshot` from the stage as it stands: the pause, the shots' speed, the roster,
 // the active figure's animation, keyframe and joints, the axes its keyframe waits for with what
@@ -15,3 +16,7 @@ void fillHudSnapshot(const RagdollStage& stage, HudSnapshot& snapshot);
 void fillRosterSnapshot(const RagdollStage& stage, HudSnapshot& snapshot);
 // The figure's joints, axis by axis, as the servo inspector shows them.
 void fillJoints(const RagDoll& figure, ServoAxis (&joints)[JointCount][3]);
+// The end of the axis's span that its motor drives it toward.
+float targetOf(const btRotationalLimitMotor& motor);
+// Whether the range lets `axis` move (an axis held by its limits does not).
+bool axisMoves(const JointRange& range, int axis);

@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/Profiler.h"
 #include "physics/LibraryDefaults.h"
@@ -57,6 +58,8 @@ void RagdollStage::setupPhysics() {
 
     dynamicsWorld->setGravity(btVector3(0, -30, 0));
     dynamicsWorld->setDebugDrawer(&sceneDebugDrawer);
+    // Before the figures' actions: it samples each substep as the solver left it.
+    dynamicsWorld->addAction(&angleSampler);
     debugKeys().turnOn(btIDebugDraw::DBG_DrawConstraints | btIDebugDraw::DBG_DrawConstraintLimits);
 
     btRigidBody* ground =
@@ -82,23 +85,35 @@ void RagdollStage::setupPhysics() {
         printKeyHelp();
 }
 
-float RagdollStage::worldSecondsOf(float elapsedMicros) {
+float RagdollStage::worldSecondsOf(float elapsedMicros, int substeps) {
     // A clamped frame feeds exactly one fixed step: 16666.666 us / 1e6 rounds to just below
     // the float 1/60, which would hold back the step of every clamped frame by one frame.
-    return elapsedMicros >= kMaxFrameMicros ? kFixedStep : std::max(elapsedMicros, 0.f) / 1000000.f;
+    if (substeps <= 1)
+        return elapsedMicros >= kMaxFrameMicros ? kFixedStep
+                                                : std::max(elapsedMicros, 0.f) / 1000000.f;
+    if (elapsedMicros < float(substeps) * kMaxFrameMicros)
+        return std::max(elapsedMicros, 0.f) / 1000000.f;
+    // n fixed steps as the world counts them (its time left over, divided by the step, rounded
+    // down), even with a left over time a little below zero from the world's own rounding.
+    float seconds = float(substeps) * kFixedStep;
+    while ((seconds - kFixedStep * 1e-6f) / kFixedStep < float(substeps))
+        seconds = std::nextafter(seconds, 1.f);
+    return seconds;
 }
 
 int RagdollStage::advanceWorld(float elapsedMicros) {
     if (dynamicsWorld == nullptr)
         return 0;
-    const float seconds = worldSecondsOf(elapsedMicros);
+    const float seconds = worldSecondsOf(elapsedMicros, substepsPerFrame);
     // The library neither resets the profiler nor counts frames itself; done here so that the
     // overlay shows the breakdown of the last step.
     ProfileManager::reset();
     int steps = 0;
     {
         ProfileZone zone(kStepZone);
-        steps = dynamicsWorld->stepSimulation(seconds, 1, kFixedStep);
+        // The world says the substeps it would have taken before its cut to the most a frame.
+        steps = std::min(dynamicsWorld->stepSimulation(seconds, substepsPerFrame, kFixedStep),
+                         substepsPerFrame);
     }
     ProfileManager::incrementFrameCounter();
     if (steps > 0) {
@@ -119,7 +134,8 @@ int RagdollStage::stepFrame(float elapsedMicros) {
     const int steps = advanceWorld(worldMicros);
     // The step's own time, as the profiler's overlay shows it.
     const double stepMicros = 1000 * ProfileManager::root()->child(kStepZone)->totalTimeMs();
-    overlays.recordStep(idle, elapsedMicros, 1e6 * double(worldSecondsOf(worldMicros)), steps,
+    overlays.recordStep(idle, elapsedMicros,
+                        1e6 * double(worldSecondsOf(worldMicros, substepsPerFrame)), steps,
                         stepMicros);
     return steps;
 }

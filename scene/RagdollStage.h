@@ -5,7 +5,9 @@
 #include "animation/StepRate.h"
 #include "app/GlutDemoApplication.h"
 #include "hud/Overlays.h"
+#include "scene/AngleSampler.h"
 #include "scene/KeyframeEditor.h"
+#include "workbench/AngleHistory.h"
 #include "workbench/Workbench.h"
 
 class Animation;
@@ -52,12 +54,14 @@ public:
     // nothing and says so. Returns the file's name, or "" when none was written.
     std::string saveKeptAnimations();
 
-    // Feeds one frame of `elapsedMicros` (clamped to 1/60 s) to the world: at most one fixed
-    // substep, profiled as "stepSimulation", followed by the world's debug drawing when frames are
-    // drawn (drawsFrames; it changes nothing in the world). Returns the substeps taken (0 or 1).
+    // Feeds one frame of `elapsedMicros` (clamped to substepsPerFrame / 60 s) to the world: at
+    // most substepsPerFrame fixed substeps (one unless the workbench sets more), profiled as
+    // "stepSimulation", followed by the world's debug drawing when frames are drawn (drawsFrames;
+    // it changes nothing in the world). Returns the substeps taken.
     int advanceWorld(float elapsedMicros);
-    // The seconds that a frame of `elapsedMicros` feeds to the world: at most one fixed step.
-    static float worldSecondsOf(float elapsedMicros);
+    // The seconds that a frame of `elapsedMicros` feeds to the world: at most `substeps` fixed
+    // steps, and a frame that long or longer feeds exactly that many.
+    static float worldSecondsOf(float elapsedMicros, int substeps = 1);
     // One frame of `elapsedMicros` of real time: scaled by the slow motion, fed to the world and
     // counted for the status line (while paused, as the single step of 's'); returns the
     // substeps taken.
@@ -129,4 +133,12 @@ public:
     const AnimationSet* animations = nullptr;
     // The animation file to read again when it changes, or null.
     AnimationFileWatch* animationWatch = nullptr;
+
+    // The workbench's substeps a frame (1..4) and its plot: the axis plotted (an AngleHistory
+    // axis number) and the active figure's last 5 s of angles and targets, sampled each substep.
+    static constexpr int kMostSubstepsPerFrame = 4;
+    int substepsPerFrame = 1;
+    int plottedAxis = AngleHistory::axisNumber(RightKnee, 0);
+    AngleHistory angleHistory{5 * kStepsPerSecond};
+    AngleSampler angleSampler{*this, angleHistory};
 };

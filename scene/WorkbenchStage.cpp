@@ -29,6 +29,13 @@ void RagdollStage::drawWorkbench(int width, int height) {
     view.targetPose = showTargetPose;
     fillJointsView(activeFigure(), posedJoint, view.joints);
     fillKeyframesView(view.keyframes);
+    view.substeps = substepsPerFrame;
+    view.plottedAxis = plottedAxis;
+    view.history = &angleHistory;
+    if (const RagDoll* figure = activeFigure())
+        for (int axis = 0; axis < AngleHistory::kAxes; ++axis)
+            if (axisMoves(*figure->jointRanges[axis / 3], axis % 3))
+                view.plotChoices.push_back(axis);
     // Below the profiler's lines, which stay readable, level with the overlays' first band.
     workbench.setTop(profileTextBottom() - 3 - kPanelLineStep);
     workbench.draw(view, width, height, frameMicros);
@@ -100,6 +107,12 @@ void RagdollStage::onPanelControl(int control, float value) {
         case panel_control::Duration:
         case panel_control::Force:
             onKeyframesControl(control, value);
+            break;
+        case panel_control::Substeps:
+            substepsPerFrame = int(value);
+            break;
+        case panel_control::Plot:
+            plottedAxis = int(value);
             break;
         default:
             break;

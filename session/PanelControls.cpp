@@ -29,6 +29,9 @@ const Control kControls[kCount] = {
     {"select", true, 0, 1000, true},
     {"duration", true, 0.001, 1000, false},
     {"force", true, 0, 1e9, false},
+    // The World section's substeps a frame and the Plot section's axis.
+    {"substeps", true, 1, 4, true},
+    {"plot", true, 0, 29, true},
 };
 
 // A target's degrees (the joint's range clamps it where it applies) and a motor force.

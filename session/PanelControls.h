@@ -32,6 +32,8 @@ enum Id {
     Select,    // the kept keyframe (from 1) that duration and force set; 0: the next one kept
     Duration,  // the selected keyframe's duration, seconds
     Force,     // its motor force (0: each joint's own default)
+    Substeps,  // the most fixed substeps a frame feeds the world, 1..4
+    Plot,      // the joint axis plotted: joint * 3 + axis (0 X, 1 Y, 2 Z)
     kCount
 };
 

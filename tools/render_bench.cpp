@@ -4,7 +4,8 @@
 // shadowed frame is also timed with the shadow volumes counted by the reference passes (two
 // passes, textured, full-length volumes), with the two-pass count forced, and with the overlays
 // on: the status line, slow motion at 1/2 and the servo inspector, or all four overlays, and with
-// the profiler's text hidden, and with the workbench panel shown (F11). The kinds of frame take
+// the profiler's text hidden, and with the workbench panel shown (F11), at its top and scrolled
+// to its plot. The kinds of frame take
 // turns frame by frame, so a change of the machine's load falls on all of them alike. Two columns
 // give the part of the shadowed and the plain frame until renderFrame returns, before glFinish: the
 // sending of the frame, what the program's own thread spends on it.
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/InputCodes.h"
 #include "render/FrameRenderer.h"
 #include "render/StencilShadows.h"
 #include "scene/RagdollStage.h"
@@ -81,6 +83,7 @@ struct FrameKind {
     Shown overlays;
     bool profilerText = true;  // off: as 'h' hides it
     bool panel = false;        // the workbench panel shown
+    bool plot = false;         // the panel scrolled to its end, where its plot shows
 };
 const FrameKind kFrameKinds[] = {{true, ShadowPasses::Fastest, Shown::None},
                                  {false, ShadowPasses::Fastest, Shown::None},
@@ -89,13 +92,28 @@ const FrameKind kFrameKinds[] = {{true, ShadowPasses::Fastest, Shown::None},
                                  {true, ShadowPasses::Fastest, Shown::Inspector},
                                  {true, ShadowPasses::Fastest, Shown::All},
                                  {true, ShadowPasses::Fastest, Shown::None, false},
-                                 {true, ShadowPasses::Fastest, Shown::None, true, true}};
+                                 {true, ShadowPasses::Fastest, Shown::None, true, true},
+                                 {true, ShadowPasses::Fastest, Shown::None, true, true, true}};
 constexpr int kKinds = sizeof(kFrameKinds) / sizeof(kFrameKinds[0]);
 
 struct FrameCosts {
     std::vector<Cost> whole;    // per kind, until glFinish returns
     std::vector<Cost> sending;  // per kind, until renderFrame returns
 };
+
+// The wheel turned over the shown panel as far as it goes, as the program takes it: down to the
+// panel's end (its plot) or up to its top.
+void scrollPanel(RagdollStage& stage, bool down) {
+    for (int notch = 0; notch < 12; ++notch) {
+        InputEvent wheel;
+        wheel.kind = InputEvent::Kind::Mouse;
+        wheel.values[0] = down ? input::kWheelDownButton : input::kWheelUpButton;
+        wheel.values[1] = input::kPressed;
+        wheel.values[2] = 640 - 100;
+        wheel.values[3] = 300;
+        stage.claimInput(wheel);
+    }
+}
 
 // Every kind of frame, kMeasuredFrames each, one frame of each kind in turn.
 FrameCosts frameCosts(RagdollStage& stage) {
@@ -113,6 +131,8 @@ FrameCosts frameCosts(RagdollStage& stage) {
                 kFrameKinds[k].profilerText ? mode : mode | btIDebugDraw::DBG_NoHelpText);
             if (stage.workbench.shown() != kFrameKinds[k].panel)
                 stage.workbench.toggle();
+            if (kFrameKinds[k].panel)
+                scrollPanel(stage, kFrameKinds[k].plot);
             bool measured = false;
             auto frame = [&] {
                 const auto start = Clock::now();
@@ -154,16 +174,18 @@ void run(int count) {
     const Cost& allFour = frames.whole[5];
     const Cost& noText = frames.whole[6];
     const Cost& panel = frames.whole[7];
+    const Cost& plot = frames.whole[8];
     std::printf(
         "%8d %8d %10.3f %10.3f %12.3f %12.3f %12.3f %12.3f %12.3f %12.3f %12.3f %12.3f %8.2f "
-        "%8.2f %12.3f %12.3f %12.3f %12.3f %8.2f %8.2f %12.3f %12.3f %8.2f %12.3f %8.2f\n",
+        "%8.2f %12.3f %12.3f %12.3f %12.3f %8.2f %8.2f %12.3f %12.3f %8.2f %12.3f %8.2f %12.3f "
+        "%8.2f\n",
         stage.ragdolls.size(), stage.dynamicsWorld->getNumCollisionObjects(), step.mean, step.p95,
         shadowed.mean, shadowed.p95, plain.mean, plain.p95, reference.mean, reference.p95,
         twoPasses.mean, twoPasses.p95, shadowed.mean / plain.mean, shadowed.mean / reference.mean,
         frames.sending[0].mean, frames.sending[1].mean, inspector.mean, allFour.mean,
         inspector.mean / shadowed.mean, allFour.mean / shadowed.mean, noText.mean,
-        frames.sending[6].mean, noText.mean / shadowed.mean, panel.mean,
-        panel.mean / shadowed.mean);
+        frames.sending[6].mean, noText.mean / shadowed.mean, panel.mean, panel.mean / shadowed.mean,
+        plot.mean, plot.mean / shadowed.mean);
     std::fflush(stdout);
 }
 
@@ -183,17 +205,18 @@ int main(int argc, char** argv) {
         "status line, slow motion and the servo inspector on, and with the key help on too (all\n"
         "four overlays), and their ratios to the shadowed frame; last, the shadowed frame with\n"
         "the profiler's text hidden ('h'), its sending and its ratio to the shadowed frame;\n"
-        "and the shadowed frame with the workbench panel shown (F11) and its ratio to it.\n\n",
+        "and the shadowed frame with the workbench panel shown (F11) and its ratio to it, and\n"
+        "with the panel scrolled to its end, where its plot shows, and its ratio.\n\n",
         kMeasuredFrames, kWarmUpFrames,
         twoSidedStencilOffered() ? "the shadows column counts in one two-sided pass"
                                  : "no two-sided stencil: the same as the shadows column");
     std::printf(
         "%8s %8s %10s %10s %12s %12s %12s %12s %12s %12s %12s %12s %8s %8s %12s %12s %12s %12s "
-        "%8s %8s %12s %12s %8s %12s %8s\n",
+        "%8s %8s %12s %12s %8s %12s %8s %12s %8s\n",
         "figures", "objects", "step", "step p95", "shadows", "shadows p95", "plain", "plain p95",
         "reference", "ref p95", "two-pass", "two-pass p95", "/plain", "/ref", "shadows send",
         "plain send", "+inspector", "+all four", "/shadows", "/shadows", "no text", "no text send",
-        "/shadows", "+panel", "/shadows");
+        "/shadows", "+panel", "/shadows", "+plot", "/shadows");
     for (int count : counts)
         run(count);
     return 0;

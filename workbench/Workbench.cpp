@@ -231,14 +231,20 @@ void Workbench::build(const WorkbenchView& view, int width, int height) {
         world(view);
     if (ImGui::CollapsingHeader("Keyframes", ImGuiTreeNodeFlags_DefaultOpen))
         keyframes(view.keyframes);
+    if (ImGui::CollapsingHeader("Plot", ImGuiTreeNodeFlags_DefaultOpen))
+        plot(view);
     ImGui::End();
 }
 
 bool Workbench::button(const char* label, int control) {
     const bool pressed = ImGui::Button(label);
+    noteItem(control);
+    return pressed;
+}
+
+void Workbench::noteItem(int control) {
     const ImVec2 low = ImGui::GetItemRectMin(), high = ImGui::GetItemRectMax();
     buttonCentres[size_t(control)] = {int((low.x + high.x) / 2), int((low.y + high.y) / 2)};
-    return pressed;
 }
 
 std::pair<int, int> Workbench::buttonAt(int control) const {
@@ -306,6 +312,12 @@ void Workbench::world(const WorkbenchView& view) {
     if (ImGui::SliderInt("iterations", &iterations, 1, 100, "%d", kNoTyping) &&
         iterations != view.iterations)
         set(panel_control::Iterations, float(iterations));
+    int substeps = view.substeps;
+    const int mostSubsteps = int(panel_control::control(panel_control::Substeps).high);
+    if (ImGui::SliderInt("substeps", &substeps, 1, mostSubsteps, "%d", kNoTyping) &&
+        substeps != view.substeps)
+        set(panel_control::Substeps, float(substeps));
+    noteItem(panel_control::Substeps);
     bool shadows = view.shadows;
     if (ImGui::Checkbox("shadows", &shadows))
         press(panel_control::Shadows);

@@ -10,6 +10,7 @@
 
 #include "hud/HudSnapshot.h"
 #include "session/InputEvent.h"
+#include "workbench/AngleHistory.h"
 #include "workbench/JointsView.h"
 #include "workbench/KeyframesView.h"
 
@@ -27,6 +28,12 @@ struct WorkbenchView {
     bool targetPose = false;
     JointsView joints;  // the active figure's
     KeyframesView keyframes;
+    int substeps = 1;  // the most fixed substeps a frame
+    // The plot: the axis plotted (an AngleHistory axis number), the axes to choose from, and the
+    // active figure's history (null: none).
+    int plottedAxis = 0;
+    std::vector<int> plotChoices;
+    const AngleHistory* history = nullptr;
 };
 
 class Workbench {
@@ -69,8 +76,8 @@ public:
     Workbench(const Workbench&) = delete;
     Workbench& operator=(const Workbench&) = delete;
 
-    // Where the last frame drew the button of panel control `control` (its centre, in window
-    // pixels from the top left), or (-1, -1) when it drew none.
+    // Where the last frame drew the button or slider of panel control `control` (its centre, in
+    // window pixels from the top left), or (-1, -1) when it drew none.
     std::pair<int, int> buttonAt(int control) const;
     // Where the last frame drew the slider of joint control `control` (a target or a force): the
     // point at `fraction` of its width from its left end (0) to its right end (1), on its middle
@@ -95,6 +102,10 @@ private:
     bool slider(const char* label, int control, float& value, float lowest, float highest,
                 const char* format, int flags);
     void keyframes(const KeyframesView& view);  // KeyframesSection.cpp
+    // The plot's section (PlotSection.cpp): the choice of axis and its angle against its target.
+    void plot(const WorkbenchView& view);
+    // Notes where the last item stands as the place of panel control `control`.
+    void noteItem(int control);
     void press(int control);
     void set(int control, float value);
     void render();
@@ -125,4 +136,5 @@ private:
     std::vector<std::pair<int, int>> choicePlaces;  // the box, then each joint's entry
     // The kept keyframes the last frame listed: the list scrolls to a new one.
     size_t keptShown = 0;
+    std::vector<float> plotAngles, plotTargets;  // the plot's series, kept between frames
 };

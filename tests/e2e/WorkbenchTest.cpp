@@ -1,6 +1,7 @@
 // The workbench panel in the real program, driven by real X input: F11 shows it, a click over it
-// neither grabs nor shoots, a press held on its spawn button spawns, the wheel zooms beside it, and
-// the session replays to the same dump with and without a window.
+// neither grabs nor shoots, a press held on its spawn button spawns, one on the substeps slider
+// sets it, the wheel zooms beside it, and the sessions replay to the same dump with and without a
+// window.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "tests/e2e/StageSession.h"
 #include "tests/support/PanelPicture.h"
 #include "tests/support/Picture.h"
+#include "tests/support/SubstepsSlider.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace {
@@ -50,12 +52,25 @@ std::vector<std::pair<int, int>> firstButtonRow(const Picture& picture) {
     return {};
 }
 
+// The program recording its session to `recording`.
+ProgramUnderTest::Options recordingTo(const std::string& recording) {
+    ProgramUnderTest::Options options;
+    options.arguments = {"--record", recording};
+    return options;
+}
+
+// The recorded session replays, without a window and in one, to the dump `live` of the session.
+void expectReplaysTo(const std::string& recording, const std::string& live) {
+    EXPECT_TRUE(replayedDump(recording, false) == live)
+        << "the replay without a window dumps another world";
+    EXPECT_TRUE(replayedDump(recording, true) == live)
+        << "the replay in a window dumps another world";
+}
+
 TEST(Workbench, F11ShowsThePanelWhichTakesItsClicksAndTheSessionReplaysExactly) {
     TemporaryFolder folder;
     const std::string recording = folder.path() + "/session.txt";
-    ProgramUnderTest::Options options;
-    options.arguments = {"--record", recording};
-    StageSession stage(options);
+    StageSession stage(recordingTo(recording));
     const LoadedDump start = stage.dump();
 
     stage.program.key("F11");
@@ -114,10 +129,44 @@ TEST(Workbench, F11ShowsThePanelWhichTakesItsClicksAndTheSessionReplaysExactly) 
     const std::string text = fileBytes(recording);
     EXPECT_NE(text.find("\nbutton "), std::string::npos) << "the spawn is not recorded";
     EXPECT_NE(text.find(" 1\nmouse "), std::string::npos) << "no mouse record of the panel's";
-    EXPECT_TRUE(replayedDump(recording, false) == live)
-        << "the replay without a window dumps another world";
-    EXPECT_TRUE(replayedDump(recording, true) == live)
-        << "the replay in a window dumps another world";
+    expectReplaysTo(recording, live);
+}
+
+// A press held on the substeps slider at the place of 3 sets it there, which the slider then
+// shows, and is recorded: the session, its frames' clamp raised, replays to the same dump with
+// and without a window.
+TEST(Workbench, APressOnTheSubstepsSliderSetsItAndTheSessionReplaysExactly) {
+    TemporaryFolder folder;
+    const std::string recording = folder.path() + "/session.txt";
+    StageSession stage(recordingTo(recording));
+    stage.program.key("e");
+    stage.program.key("e");
+    stage.program.key("F5");  // walk
+    stage.program.key("F11");
+    const Picture shown = pictureUntil(
+        stage.program, [](const Picture& p) { return substepsGrab(p, kPanelLeft).left >= 0; }, 30);
+    const SubstepsGrab one = substepsGrab(shown, kPanelLeft);
+    ASSERT_GE(one.left, 0) << "no substeps slider";
+    // Its grab stands at the frame's left end for 1 of 1..4.
+    stage.program.moveMouse(one.xFor(3), one.y);
+    stage.program.mouseDown(kLeftButton);
+    const Picture set = pictureUntil(
+        stage.program,
+        [&](const Picture& p) { return substepsGrab(p, kPanelLeft).left > one.left; }, 30);
+    stage.program.mouseUp(kLeftButton);
+    const SubstepsGrab grab = substepsGrab(set, kPanelLeft);
+    EXPECT_NEAR(grab.left, one.left + 2 * (one.right - one.left), 4) << "the slider shows no 3";
+    // Some seconds of walking with the clamp raised, then the dump to compare.
+    stage.waitForWorldSeconds(2);
+    const LoadedDump walked = stage.dump();
+    EXPECT_EQ(StageSession::figureCount(walked), 3);
+    const std::string live = fileBytes(stage.program.dumpPath());
+    stage.program.key("q");
+    ASSERT_EQ(stage.program.waitForExit(), 0) << stage.program.stderrText();
+
+    const std::string text = fileBytes(recording);
+    EXPECT_NE(text.find(" substeps 3\n"), std::string::npos) << "the setting is not recorded";
+    expectReplaysTo(recording, live);
 }
 
 }  // namespace

@@ -93,6 +93,12 @@ TEST(RecordingFormat, EveryKindOfLineReadsBackAsItWasWritten) {
     InputEvent keptForce{Kind::Setting, {panel_control::Force, 0, 0, 0}, 0};
     keptForce.setting = 1e9f;
     add(Type::Input, 1).event = keptForce;
+    InputEvent substeps{Kind::Setting, {panel_control::Substeps, 0, 0, 0}, 0};
+    substeps.setting = 4;
+    add(Type::Input, 1).event = substeps;
+    InputEvent plot{Kind::Setting, {panel_control::Plot, 0, 0, 0}, 0};
+    plot.setting = 0;
+    add(Type::Input, 1).event = plot;
     add(Type::Step, 1).micros = 0;
     add(Type::Close, 2);
     add(Type::End, 2).checksum = 0xffffffffffffffffull;
@@ -126,6 +132,8 @@ TEST(RecordingFormat, EveryKindOfLineReadsBackAsItWasWritten) {
     EXPECT_EQ(recording_format::formatLine(lines[18]), "button 1 keep\n");
     EXPECT_EQ(recording_format::formatLine(lines[19]), "setting 1 duration 0.07\n");
     EXPECT_EQ(recording_format::formatLine(lines[20]), "setting 1 force 1000000000\n");
+    EXPECT_EQ(recording_format::formatLine(lines[21]), "setting 1 substeps 4\n");
+    EXPECT_EQ(recording_format::formatLine(lines[22]), "setting 1 plot 0\n");
     EXPECT_EQ(recording_format::formatLine(lines[0]), "check 0 0123456789abcdef\n");
 }
 
@@ -222,38 +230,49 @@ TEST(RecordingFormat, MalformedLinesAreRefusedWithTheirLineAndWhatWasExpected) {
          "4: expected a button: previous, next, spawn, reset, pause, step, slower, shadows, "
          "targetpose, keep, playkept, save, droplast, holdpose"},
         {"setting 0 spawn 1\n",
-         "4: expected a setting: play, gravity, iterations, select, duration, force" +
+         "4: expected a setting: play, gravity, iterations, select, duration, force, substeps, "
+         "plot" +
              kJointSettings},
         // The joints' controls: a joint of the rig and an axis x, y or z, spelt as written.
         {"setting 0 target.Tail.x 10\n",
-         "4: expected a setting: play, gravity, iterations, select, duration, force" +
+         "4: expected a setting: play, gravity, iterations, select, duration, force, substeps, "
+         "plot" +
              kJointSettings},
         {"setting 0 target.RightHip.w 10\n",
-         "4: expected a setting: play, gravity, iterations, select, duration, force" +
+         "4: expected a setting: play, gravity, iterations, select, duration, force, substeps, "
+         "plot" +
              kJointSettings},
         {"setting 0 target.RightHip.X 10\n",
-         "4: expected a setting: play, gravity, iterations, select, duration, force" +
+         "4: expected a setting: play, gravity, iterations, select, duration, force, substeps, "
+         "plot" +
              kJointSettings},
         {"setting 0 target.righthip.x 10\n",
-         "4: expected a setting: play, gravity, iterations, select, duration, force" +
+         "4: expected a setting: play, gravity, iterations, select, duration, force, substeps, "
+         "plot" +
              kJointSettings},
         {"setting 0 target.RightHip 10\n",
-         "4: expected a setting: play, gravity, iterations, select, duration, force" +
+         "4: expected a setting: play, gravity, iterations, select, duration, force, substeps, "
+         "plot" +
              kJointSettings},
         {"setting 0 target..x 10\n",
-         "4: expected a setting: play, gravity, iterations, select, duration, force" +
+         "4: expected a setting: play, gravity, iterations, select, duration, force, substeps, "
+         "plot" +
              kJointSettings},
         {"setting 0 target.RightHip.x.x 10\n",
-         "4: expected a setting: play, gravity, iterations, select, duration, force" +
+         "4: expected a setting: play, gravity, iterations, select, duration, force, substeps, "
+         "plot" +
              kJointSettings},
         {"setting 0 force.RightHip.x 10\n",
-         "4: expected a setting: play, gravity, iterations, select, duration, force" +
+         "4: expected a setting: play, gravity, iterations, select, duration, force, substeps, "
+         "plot" +
              kJointSettings},
         {"setting 0 force. 10\n",
-         "4: expected a setting: play, gravity, iterations, select, duration, force" +
+         "4: expected a setting: play, gravity, iterations, select, duration, force, substeps, "
+         "plot" +
              kJointSettings},
         {"setting 0 holdpose 1\n",
-         "4: expected a setting: play, gravity, iterations, select, duration, force" +
+         "4: expected a setting: play, gravity, iterations, select, duration, force, substeps, "
+         "plot" +
              kJointSettings},
         {"button 0 target.RightHip.x\n",
          "4: expected a button: previous, next, spawn, reset, pause, step, slower, shadows, "
@@ -276,7 +295,8 @@ TEST(RecordingFormat, MalformedLinesAreRefusedWithTheirLineAndWhatWasExpected) {
         {"setting 0 force.SpineHead nan\n",
          "4: expected a value of force.SpineHead: a shortest decimal 1..1000000000"},
         {"setting 0 keep 1\n",
-         "4: expected a setting: play, gravity, iterations, select, duration, force" +
+         "4: expected a setting: play, gravity, iterations, select, duration, force, substeps, "
+         "plot" +
              kJointSettings},
         {"button 0 duration\n",
          "4: expected a button: previous, next, spawn, reset, pause, step, slower, shadows, "
@@ -309,6 +329,11 @@ TEST(RecordingFormat, MalformedLinesAreRefusedWithTheirLineAndWhatWasExpected) {
         {"setting 0 iterations 0\n", "4: expected a value of iterations: a whole number 1..1000"},
         {"setting 0 iterations 2.5\n", "4: expected a value of iterations: a whole number 1..1000"},
         {"setting 0 play 1001\n", "4: expected a value of play: a whole number 1..1000"},
+        {"setting 0 substeps 0\n", "4: expected a value of substeps: a whole number 1..4"},
+        {"setting 0 substeps 5\n", "4: expected a value of substeps: a whole number 1..4"},
+        {"setting 0 substeps 1.5\n", "4: expected a value of substeps: a whole number 1..4"},
+        {"setting 0 plot -1\n", "4: expected a value of plot: a whole number 0..29"},
+        {"setting 0 plot 30\n", "4: expected a value of plot: a whole number 0..29"},
         {"motion 0 1000001 0\n", "4: expected an x"},
         {"passive 0 0 -99999999999999999999\n", "4: expected a y"},
         // A window of 65535 x 65535 crashes the GL driver, one of no pixels is an X error.

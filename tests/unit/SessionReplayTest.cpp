@@ -14,6 +14,7 @@
 #include "app/GlutSession.h"
 #include "app/InputCodes.h"
 #include "session/HeadlessReplay.h"
+#include "session/PanelControls.h"
 #include "session/RecordingFormat.h"
 #include "session/SessionLoop.h"
 #include "session/SessionRecorder.h"
@@ -216,6 +217,33 @@ TEST(SessionReplay, SlowMotionReplaysAsItsKeyAndTheRecordedMicrosecondsStayUnsca
 
     std::string without = text;
     without.erase(without.find(key), key.size());
+    status = -1;
+    said = replay(without, status);
+    EXPECT_EQ(status, 1) << said;
+    EXPECT_NE(said.find(": frame 60: the world differs from the recording"), std::string::npos)
+        << said;
+}
+
+// The workbench's substeps a frame, raised to 3 at frame 30: the script's frames of 30 ms then
+// take two substeps where they took one, from the `step` records' unclamped microseconds, and
+// the replay takes them so too; without the setting's record it differs.
+TEST(SessionReplay, SubstepsAFrameReplayAsTheirSettingFromTheUnclampedMicroseconds) {
+    TemporaryFolder folder;
+    std::multimap<int, InputEvent> events = script();
+    InputEvent substeps = event(Kind::Setting, {panel_control::Substeps});
+    substeps.setting = 3;
+    events.insert({30, substeps});
+    recordScript(folder.path() + "/substeps.txt", events);
+    const std::string text = readText(folder.path() + "/substeps.txt");
+    const std::string record = "setting 30 substeps 3\n";
+    ASSERT_NE(text.find("\n" + record), std::string::npos) << text;
+    EXPECT_NE(text.find(" 30000\n"), std::string::npos) << "the clock's 30 ms, unclamped";
+    int status = -1;
+    std::string said = replay(text, status);
+    EXPECT_EQ(status, 0) << said;
+
+    std::string without = text;
+    without.erase(without.find(record), record.size());
     status = -1;
     said = replay(without, status);
     EXPECT_EQ(status, 1) << said;

@@ -17,6 +17,7 @@
 #include "hud/StatusLine.h"
 #include "ragdoll/RagDoll.h"
 #include "session/FrameClock.h"
+#include "session/PanelControls.h"
 #include "tests/support/FigureStates.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -301,23 +302,30 @@ struct SteppedStage {
 };
 
 // Frames of 1/60 s at each slow motion, and frames of 1/30 s, which the world's clamp to a step
-// a frame halves at real time and 1/2 alike; every reading of the last 9 of 10 seconds.
+// a frame halves at real time and 1/2 alike; with the workbench's substeps a frame raised, slow
+// frames keep real time up to n steps a frame; every reading of the last 9 of 10 seconds.
 struct SpeedCase {
     double frameMicros;
     int f10;  // F10 presses: 0 real time, 1 half, 2 a quarter, 3 an eighth
     double speed;
+    int substeps = 1;  // the most a frame
 };
 const SpeedCase kSpeeds[] = {
-    {1e6 / 60, 0, 1.0},   {1e6 / 60, 1, 0.5},   {1e6 / 60, 2, 0.25},
-    {1e6 / 60, 3, 0.125}, {1e6 / 30, 0, 0.5},   {1e6 / 30, 1, 0.5},
-    {1e6 / 30, 2, 0.25},  {1e6 / 30, 3, 0.125}, {1e6 / 144, 3, 0.125},
+    {1e6 / 60, 0, 1.0},        {1e6 / 60, 1, 0.5},        {1e6 / 60, 2, 0.25},
+    {1e6 / 60, 3, 0.125},      {1e6 / 30, 0, 0.5},        {1e6 / 30, 1, 0.5},
+    {1e6 / 30, 2, 0.25},       {1e6 / 30, 3, 0.125},      {1e6 / 144, 3, 0.125},
+    {1e6 / 30, 0, 1.0, 2},     {1e6 / 20, 0, 2.0 / 3, 2}, {1e6 / 20, 0, 1.0, 3},
+    {1e6 / 10, 0, 2.0 / 3, 4}, {1e6 / 20, 1, 0.5, 4},     {1e6 / 60, 0, 1.0, 4},
 };
 
 TEST(StatusLine, TheWorldsSpeedUnderSlowMotionIsItsShareOfRealTimeFrameByFrame) {
     for (const SpeedCase& c : kSpeeds) {
-        SCOPED_TRACE(std::to_string(c.frameMicros) + " us frames, F10 x" + std::to_string(c.f10));
+        SCOPED_TRACE(std::to_string(c.frameMicros) + " us frames, F10 x" + std::to_string(c.f10) +
+                     ", substeps " + std::to_string(c.substeps));
         SteppedStage stepped(c.frameMicros);
         RagdollStage& stage = stepped.scene.stage;
+        if (c.substeps != 1)
+            stage.onPanelControl(panel_control::Substeps, float(c.substeps));
         for (int i = 0; i < c.f10; ++i)
             stage.onSpecialKeyUp(input::kKeyF10, 0, 0);
         const int perSecond = int(1e6 / c.frameMicros + 0.5);

@@ -76,6 +76,8 @@ TEST(WorkbenchControls, EachRecordedChangeReachesTheWorldWhenReplayed) {
         {"button 1 slower\nbutton 1 slower\n",
          [](const RagdollStage& s) { return s.overlays.slowMotion.getDivisor() == 4; }},
         {"button 1 pause\n", [](const RagdollStage& s) { return s.idle; }},
+        {"setting 1 substeps 3\n", [](const RagdollStage& s) { return s.substepsPerFrame == 3; }},
+        {"setting 1 plot 4\n", [](const RagdollStage& s) { return s.plottedAxis == 4; }},
         // F11 shows the panel without a window, and no ImGui is made for it.
         {"specialup 1 11 0 0 0\n",
          [](const RagdollStage& s) { return s.workbench.shown() && !s.workbench.hasContext(); }},
@@ -95,6 +97,7 @@ TEST(WorkbenchControls, EachRecordedChangeReachesTheWorldWhenReplayed) {
     EXPECT_EQ(scene.stage.ragdolls.size(), 1);
     EXPECT_EQ(scene.stage.activeFigure()->activeAnimation(), nullptr);
     EXPECT_FALSE(scene.stage.showTargetPose);
+    EXPECT_EQ(scene.stage.substepsPerFrame, 1);
 }
 
 // A live session with the panel shown (F11), recorded.

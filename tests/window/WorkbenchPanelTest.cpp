@@ -98,4 +98,45 @@ TEST_F(PanelSession, AClickOnSpawnIsRecordedAndSpawnsAndSoIsOneWithinAFrame) {
                                                            "the world's";
 }
 
+// The plot's choice: the wheel scrolls the panel to it, a click opens its list and a click on the
+// list's first entry (the first axis that moves, PelvisSpine X) chooses it, recorded as a setting.
+TEST_F(PanelSession, AClickOnTheListOfAxesChoosesThePlottedOneAndIsRecorded) {
+    InputEvent f11;
+    f11.kind = InputEvent::Kind::SpecialUp;
+    f11.values[0] = input::kKeyF11;
+    loop.input(f11);
+    loop.idle();
+    const int inside = Workbench::leftEdge(gl_window::kWidth) + 100;
+    for (int notch = 0; notch < 12; ++notch) {
+        InputEvent wheel;
+        wheel.kind = InputEvent::Kind::Mouse;
+        wheel.values[0] = input::kWheelDownButton;
+        wheel.values[1] = input::kPressed;
+        wheel.values[2] = inside;
+        wheel.values[3] = 300;
+        loop.input(wheel);
+        loop.idle();
+    }
+    const std::pair<int, int> list = scene.stage.workbench.buttonAt(panel_control::Plot);
+    ASSERT_GT(list.second, 0);
+    ASSERT_LT(list.second, gl_window::kHeight) << "the plot's list is not scrolled into view";
+    EXPECT_EQ(scene.stage.plottedAxis, 3 * RightKnee);
+    // The list opens, and its first entry is chosen.
+    for (int click = 0; click < 2; ++click) {
+        const std::pair<int, int> at = scene.stage.workbench.buttonAt(panel_control::Plot);
+        mouse(input::kPressed, at);
+        loop.idle();
+        mouse(1, at);
+        loop.idle();
+        loop.idle();
+        if (click == 0) {
+            EXPECT_NE(scene.stage.workbench.buttonAt(panel_control::Plot), list) << "no list";
+        }
+    }
+    EXPECT_EQ(scene.stage.plottedAxis, 3 * PelvisSpine);
+    loop.finish();
+    const std::string text = fileBytes(folder.path() + "/s.txt");
+    EXPECT_NE(text.find(" plot 0\n"), std::string::npos) << text;
+}
+
 }  // namespace

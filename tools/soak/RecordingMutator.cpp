@@ -225,10 +225,13 @@ public:
                                                 "target.RightHip",
                                                 "select",
                                                 "duration",
-                                                "force"};
+                                                "force",
+                                                "substeps",
+                                                "plot"};
                 const char* const values[] = {
-                    "1",   "6",    "7",   "1000",   "-1000", "-9.8",       "0",          "-0.1",
-                    "100", "1001", "180", "-180.5", "1e+09", "1000000000", "1000000001", "0.001"};
+                    "1",          "6",     "7",    "1000", "-1000",  "-9.8",  "0",
+                    "-0.1",       "100",   "1001", "180",  "-180.5", "1e+09", "1000000000",
+                    "1000000001", "0.001", "4",    "5",    "29",     "30"};
                 return "setting " + frame + " " + settings[random.below(std::size(settings))] +
                        " " + values[random.below(std::size(values))];
             }
