@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "scene/RagdollStage.h"
+#include "tests/support/PanelPicture.h"
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/ProgramUnderTest.h"
 #include "tests/support/SubstepsSlider.h"
@@ -78,11 +79,11 @@ Speed run(int substeps, int figures, double seconds) {
         program.key("e");
     program.key("F11");
     const int panelLeft = Workbench::leftEdge(640);
-    SubstepsGrab grab;
-    for (int tries = 0; tries < 600 && grab.left < 0; ++tries) {
-        ProgramUnderTest::pause(0.05);
-        grab = substepsGrab(grabWindow(program.window()), panelLeft);
-    }
+    // Below the Joints section: the wheel over the panel scrolls down to it.
+    const SubstepsGrab grab = substepsGrab(
+        scrollPanelUntil(program,
+                         [&](const Picture& p) { return substepsGrab(p, panelLeft).left >= 0; }),
+        panelLeft);
     if (grab.left < 0) {
         std::fprintf(stderr, "world_speed: the panel shows no substeps slider\n");
         std::exit(1);

@@ -143,8 +143,9 @@ TEST(Workbench, APressOnTheSubstepsSliderSetsItAndTheSessionReplaysExactly) {
     stage.program.key("e");
     stage.program.key("F5");  // walk
     stage.program.key("F11");
-    const Picture shown = pictureUntil(
-        stage.program, [](const Picture& p) { return substepsGrab(p, kPanelLeft).left >= 0; }, 30);
+    // Below the Joints section: the wheel over the panel scrolls down to it in this low window.
+    const Picture shown = scrollPanelUntil(
+        stage.program, [](const Picture& p) { return substepsGrab(p, kPanelLeft).left >= 0; });
     const SubstepsGrab one = substepsGrab(shown, kPanelLeft);
     ASSERT_GE(one.left, 0) << "no substeps slider";
     // Its grab stands at the frame's left end for 1 of 1..4.

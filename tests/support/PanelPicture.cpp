@@ -80,6 +80,16 @@ KeyframesButtons keyframesButtons(const Picture& picture) {
     return found;
 }
 
+Picture scrollPanelUntil(ProgramUnderTest& program,
+                         const std::function<bool(const Picture&)>& found, int notches) {
+    Picture picture = pictureUntil(program, found, 10);
+    for (int notch = 0; notch < notches && !(!picture.empty() && found(picture)); ++notch) {
+        program.click(kWheelDown, kPanelLeft + 150, 300);
+        picture = pictureUntil(program, found, 2);
+    }
+    return picture;
+}
+
 KeyframesButtons scrollToKeyframes(ProgramUnderTest& program) {
     for (int notch = 0; notch < 10; ++notch)
         program.click(kWheelDown, kPanelLeft + 150, 300);

@@ -13,6 +13,11 @@
 Picture pictureUntil(ProgramUnderTest& program, const std::function<bool(const Picture&)>& done,
                      double timeoutSeconds);
 
+// Scrolls the shown panel down with the wheel over it, a notch at a time, until `found` holds for
+// the window's picture (at most `notches` notches); the last picture grabbed.
+Picture scrollPanelUntil(ProgramUnderTest& program,
+                         const std::function<bool(const Picture&)>& found, int notches = 12);
+
 // Where the Keyframes section's buttons stand in a picture of the 640 pixels wide window:
 // "keep pose as keyframe", a button of its own width alone on its row, and below it the row of
 // play, save and drop last (centres, in window pixels).
