@@ -4,6 +4,8 @@
 #include <LinearMath/btQuickprof.h>
 #include <LinearMath/btVector3.h>
 
+#include <string>
+
 #include "app/DebugKeys.h"
 #include "app/DumpOutcome.h"
 #include "app/Grabber.h"
@@ -134,6 +136,8 @@ public:
     float contactThreshold = 1e18f;
     // What the last '=' did, for the status line.
     DumpOutcome lastDump;
+    // Where a replay in a window is, for the status line; empty otherwise.
+    std::string playbackStatus;
     // The baseline below the profiler's last line (20 pixels below it) in the last frame drawn.
     int textBottom = 0;
 

@@ -1,6 +1,7 @@
 #include "app/DemoSession.h"
 
 #include "app/DemoApplication.h"
+#include "app/InputCodes.h"
 #include "session/InputEvent.h"
 
 void DemoSession::deliverInput(const InputEvent& event) {
@@ -68,6 +69,15 @@ void DemoSession::claimInput(InputEvent& event) {
 
 bool DemoSession::takePanelChange(InputEvent& change) {
     return application.takePanelChange(change);
+}
+
+bool DemoSession::showsOverlaysOnly(const InputEvent& event) const {
+    return (event.kind == InputEvent::Kind::Special || event.kind == InputEvent::Kind::SpecialUp) &&
+           event.values[0] == input::kKeyF8;
+}
+
+void DemoSession::showPlayback(const std::string& text) {
+    application.playbackStatus = text;
 }
 
 void deliverInput(DemoApplication& application, const InputEvent& event) {

@@ -28,6 +28,8 @@ public:
     void useAnimations(const AnimationSet* set) override;
     void claimInput(InputEvent& event) override;
     bool takePanelChange(InputEvent& change) override;
+    bool showsOverlaysOnly(const InputEvent& event) const override;
+    void showPlayback(const std::string& text) override;
 
 private:
     DemoApplication& application;

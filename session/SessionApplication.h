@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class btDynamicsWorld;
 struct AnimationSet;
 class FrameClock;
@@ -57,4 +59,10 @@ public:
     // The changes that the panel made in the frame just drawn, one at a time, as Button and
     // Setting events for the loop to record and deliver; false when none is left.
     virtual bool takePanelChange(InputEvent&) { return false; }
+
+    // A replay in a window: whether a live event changes nothing but what the overlays show (the
+    // status line's key), so that it may reach the application while the replay plays; and the
+    // playback's part of the status line ("replay frame 120 of 5000  speed 1"; empty: none).
+    virtual bool showsOverlaysOnly(const InputEvent&) const { return false; }
+    virtual void showPlayback(const std::string&) {}
 };

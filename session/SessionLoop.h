@@ -2,6 +2,7 @@
 
 #include "session/FramePacer.h"
 #include "session/InputEvent.h"
+#include "session/PlaybackControl.h"
 
 class FrameClock;
 class SessionApplication;
@@ -31,6 +32,9 @@ public:
         // Off: the session ends with the replay (a replay without a window), as a checked one
         // does, but with the status 0.
         bool liveAfterReplay = true;
+        // A replay in a window: the live keys that drive the playback (pause, step, speed, jump
+        // forward) and the frames it shows; the status line says where the replay is.
+        PlaybackControl* playback = nullptr;
     };
     enum class Mode { Live, Recording, Replaying, ReplayEnded };
 
@@ -65,6 +69,13 @@ private:
     void takePanelChanges();
     void afterInput();
     void updateIdleFunction();
+    // The playback's hooks: what it makes of the next recorded frame (without one: shown, paced
+    // as the loop is), a live key it takes, the frames drawn or not, and the status line's text.
+    PlaybackControl::Next playbackNext();
+    bool playbackHolds();
+    bool takePlaybackInput(const InputEvent& event);
+    void drawFrames(bool drawn);
+    void showPlayback(bool steps);
 
     SessionApplication& application;
     SessionPlatform& platform;
@@ -77,4 +88,8 @@ private:
     // The live window's size while a replay holds the live reshape back (-1: none arrived).
     int liveWidth = -1;
     int liveHeight = -1;
+    // Whether the replay's frames are drawn, and the window's size when they stopped being drawn.
+    bool drawing = true;
+    int undrawnWidth = 0;
+    int undrawnHeight = 0;
 };

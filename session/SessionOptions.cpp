@@ -23,6 +23,20 @@ fs::path placeOf(const std::string& name) {
     return error ? path.lexically_normal() : resolved;
 }
 
+// A whole number 0 or more, in decimal digits alone (at most 18 of them).
+bool readFrame(const char* text, long long& frame) {
+    const size_t length = std::strlen(text);
+    if (length == 0 || length > 18)
+        return false;
+    frame = 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        frame = frame * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
 }  // namespace
 
 bool takesGlutValue(const char* argument) {
@@ -65,6 +79,15 @@ bool takeSessionOptions(int& argc, char** argv, SessionOptions& options, std::st
             options.check = true;
         } else if (std::strcmp(argument, "--no-pacing") == 0) {
             options.pacing = false;
+        } else if (std::strcmp(argument, "--any-build") == 0) {
+            options.anyBuild = true;
+        } else if (std::strcmp(argument, "--from") == 0) {
+            if (i + 1 >= argc || !readFrame(argv[i + 1], options.fromFrame)) {
+                error = std::string("--from needs a FRAME, a whole number 0 or more") +
+                        (i + 1 < argc ? std::string(", not \"") + argv[i + 1] + "\"" : "");
+                return false;
+            }
+            ++i;
         } else {
             argv[kept++] = argv[i];
             if (takesGlutValue(argument) && i + 1 < argc)
@@ -89,9 +112,31 @@ bool takeSessionOptions(int& argc, char** argv, SessionOptions& options, std::st
         error = "--record and --replay do not go together";
         return false;
     }
-    if (options.replayPath.empty() && (options.noWindow || options.check)) {
-        error = std::string(options.noWindow ? "--no-window" : "--check") + " needs --replay FILE";
+    if (options.replayPath.empty()) {
+        const char* const needsReplay = options.noWindow         ? "--no-window"
+                                        : options.check          ? "--check"
+                                        : options.fromFrame >= 0 ? "--from"
+                                        : options.anyBuild       ? "--any-build"
+                                                                 : nullptr;
+        if (needsReplay != nullptr) {
+            error = std::string(needsReplay) + " needs --replay FILE";
+            return false;
+        }
+    }
+    if (options.noWindow && options.fromFrame >= 0) {
+        error =
+            "--from shows the frames from FRAME on in a window; without a window "
+            "(--no-window) there is nothing to show";
         return false;
     }
     return true;
+}
+
+bool fromWithinRecording(const SessionOptions& options, long long frames, std::string& error) {
+    if (options.fromFrame <= frames)
+        return true;
+    error = "--from " + std::to_string(options.fromFrame) + ": the recording " +
+            options.replayPath + " has " + std::to_string(frames) + " frames; FRAME is 0.." +
+            std::to_string(frames);
+    return false;
 }

@@ -10,12 +10,18 @@
 //   --check         with --replay: compare the recorded checksums, exit 0 for a whole
 //                   recording that agrees, 1 at the first frame that differs, 2 for one cut off
 //   --no-pacing     step and draw every idle moment instead of 60 frames a second
+//   --from FRAME    with --replay in a window: the frames before FRAME (steps taken) are played
+//                   without drawing
+//   --any-build     with --replay: a recording of another build of the same version of the
+//                   program, with the same physics library, is played too
 struct SessionOptions {
     std::string recordPath;
     std::string replayPath;
     bool noWindow = false;
     bool check = false;
     bool pacing = true;
+    long long fromFrame = -1;  // -1: no --from
+    bool anyBuild = false;
     // The file that the program dumps its world to, which no recording may go to (the program
     // names it before it takes the options).
     std::string dumpFile;
@@ -25,8 +31,16 @@ struct SessionOptions {
 // values, whatever they read like). Returns false with the reason in `error` for a command line
 // that does not go together: a FILE that starts with "--" (an option, most likely; ./--name names
 // such a file), a recording onto `dumpFile`, which '=' dumps the world to (the dump would replace
-// it while the recorder writes on), or --record and --replay naming the same file.
+// it while the recorder writes on), --record and --replay naming the same file, a FRAME of --from
+// that is not a whole number 0 or more, or --from and --any-build without --replay (--from with
+// --no-window neither). Whether FRAME is within the recording is the caller's to check
+// (fromBeyondEnd).
+
 bool takeSessionOptions(int& argc, char** argv, SessionOptions& options, std::string& error);
+
+// For a replay of a recording of `frames` frames (steps): false, with the reason in `error`,
+// when --from names a frame after its last.
+bool fromWithinRecording(const SessionOptions& options, long long frames, std::string& error);
 
 // For an option argv[i] that takes a FILE: the FILE into `file`, with `i` moved onto it; false,
 // with the reason in `error`, when there is none or it starts with "--" (an option typed in its
