@@ -87,6 +87,16 @@ std::vector<KeyGroup> buildKeyTable() {
               "pan; while the camera follows a figure it snaps back to it"},
              {"wheel", "zoom in (up) / out (down) as PAGE UP / PAGE DOWN, but over the workbench"},
          }},
+        {"Replay",
+         {"Key", "Action"},
+         {
+             {"`i`", "pause / resume the playback (the world goes the recorded way)"},
+             {"`s`", "while paused: play the next recorded frame"},
+             {"`+` / `-`",
+              "faster / slower: 1/4, 1/2, 1, 2, 4, 8 times real time, as fast as it goes"},
+             {"`]`", "10 s (600 recorded frames) forward, played without drawing"},
+             {"F8", "status line: \"replay frame k of n\", the speed, paused"},
+         }},
     };
 }
 
