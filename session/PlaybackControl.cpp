@@ -4,6 +4,22 @@
 
 #include "session/InputEvent.h"
 
+namespace {
+
+// Each speed: its name, how far apart its shown frames start (in 1/60 s) and how many steps a
+// shown frame stands for.
+struct SpeedRow {
+    const char* name;
+    int ticks;
+    int steps;
+};
+constexpr SpeedRow kSpeeds[PlaybackControl::kSpeedCount] = {
+    {"1/4", 4, 1}, {"1/2", 2, 1}, {"1", 1, 1},       {"2", 1, 2},
+    {"4", 1, 4},   {"8", 1, 8},   {"fastest", 1, 1},
+};
+
+}  // namespace
+
 PlaybackControl::PlaybackControl(long long frames, long long fromFrame, bool pacing)
     : frames(frames), current(pacing ? kReal : kFastest), showFrom(fromFrame) {}
 
@@ -60,32 +76,15 @@ void PlaybackControl::played(Next how, bool stepped) {
 }
 
 int PlaybackControl::ticksPerShownFrame() const {
-    switch (current) {
-        case kQuarter:
-            return 4;
-        case kHalf:
-            return 2;
-        default:
-            return 1;
-    }
+    return kSpeeds[current].ticks;
 }
 
 int PlaybackControl::stepsPerShownFrame() const {
-    switch (current) {
-        case kDouble:
-            return 2;
-        case kFourfold:
-            return 4;
-        case kEightfold:
-            return 8;
-        default:
-            return 1;
-    }
+    return kSpeeds[current].steps;
 }
 
 const char* PlaybackControl::speedName(Speed speed) {
-    static const char* const names[kSpeedCount] = {"1/4", "1/2", "1", "2", "4", "8", "fastest"};
-    return names[speed];
+    return kSpeeds[speed].name;
 }
 
 std::string PlaybackControl::statusText(long long played) const {

@@ -6,10 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,34 +17,6 @@
 namespace {
 
 constexpr int kRightButton = 3;  // the X button number
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-long long stepsRecorded(const std::string& recording) {
-    const std::string text = readFile(recording);
-    long long steps = 0;
-    for (size_t at = text.find("\nstep "); at != std::string::npos;
-         at = text.find("\nstep ", at + 1))
-        ++steps;
-    return steps;
-}
-
-// Waits until `done` holds, or the program has ended, or `seconds` have passed; whether it holds.
-bool waitUntil(ProgramUnderTest& program, const std::function<bool()>& done, double seconds = 60) {
-    const auto start = std::chrono::steady_clock::now();
-    while (!done()) {
-        if (!program.running() ||
-            std::chrono::steady_clock::now() - start > std::chrono::duration<double>(seconds))
-            return done();
-        ProgramUnderTest::pause(0.05);
-    }
-    return true;
-}
 
 bool samePicture(const Picture& a, const Picture& b) {
     return !a.empty() && a.width == b.width && a.height == b.height && a.rgb == b.rgb;
@@ -93,7 +62,7 @@ std::string recordLongSession(const std::string& recording,
     waitUntil(stage.program, [&] { return stepsRecorded(recording) >= 900; });
     stage.program.key("F3");
     stage.dump();
-    const std::string last = readFile(stage.program.dumpPath());
+    const std::string last = fileBytes(stage.program.dumpPath());
     stage.program.key("q");
     EXPECT_EQ(stage.program.waitForExit(), 0) << stage.program.stderrText();
     return last;
@@ -117,7 +86,7 @@ Played replayDriven(const std::string& recording, const std::vector<std::string>
     Played played;
     played.status = replay.waitForExit(240);
     played.stderrText = replay.stderrText();
-    played.dump = readFile(replay.dumpPath());
+    played.dump = fileBytes(replay.dumpPath());
     return played;
 }
 
@@ -286,13 +255,13 @@ TEST_F(PlaybackTest, AnotherBuildsRecordingReplaysWithAnyBuildAndIsRefusedWithou
     const std::vector<std::string> otherBuild = {"sh", "-c", "shift; exec \"$0\" \"$@\"",
                                                  JOINT6DOF_OTHER_BUILD};
     const std::string otherLive = recordLongSession(other, otherBuild);
-    const std::string text = readFile(other);
+    const std::string text = fileBytes(other);
     const std::string programLine = text.substr(
         text.find('\n') + 1, text.find('\n', text.find('\n') + 1) - text.find('\n') - 1);
     EXPECT_NE(programLine.find(" build 0123456789abcdef0123456789abcdef01234567"),
               std::string::npos)
         << programLine;
-    const std::string ours = readFile(recording);
+    const std::string ours = fileBytes(recording);
     EXPECT_NE(ours.substr(0, ours.find("\nphysics ")), text.substr(0, text.find("\nphysics ")))
         << "the two builds name the same build";
 
@@ -330,7 +299,7 @@ TEST_F(PlaybackTest, AnotherBuildsRecordingReplaysWithAnyBuildAndIsRefusedWithou
                       0u)
                 << said;
             EXPECT_NE(said.find("checksums agree"), std::string::npos) << said;
-            EXPECT_TRUE(readFile(replay.dumpPath()) == otherLive)
+            EXPECT_TRUE(fileBytes(replay.dumpPath()) == otherLive)
                 << "the other build's session replays to another world";
         }
     }
