@@ -90,12 +90,11 @@ std::vector<KeyGroup> buildKeyTable() {
         {"Replay",
          {"Key", "Action"},
          {
-             {"`i`", "pause / resume the playback (the world goes the recorded way)"},
-             {"`s`", "while paused: play the next recorded frame"},
-             {"`+` / `-`",
-              "faster / slower: 1/4, 1/2, 1, 2, 4, 8 times real time, as fast as it goes"},
-             {"`]`", "10 s (600 recorded frames) forward, played without drawing"},
-             {"F8", "status line: \"replay frame k of n\", the speed, paused"},
+             {"`i`", "pause / resume the playback, not the world"},
+             {"`s`", "while paused: the next recorded frame"},
+             {"`+` / `-`", "faster / slower: 1/4, 1/2, 1, 2, 4, 8, fastest"},
+             {"`]`", "10 s (600 frames) forward, not drawn"},
+             {"F8", "status line: the replay's frame and speed"},
          }},
     };
 }
