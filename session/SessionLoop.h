@@ -13,7 +13,8 @@ class SessionReplay;
 // What happens between the window's callbacks and the application: a recorder, when one is
 // given, opens its file as the loop starts, with the window open, and records every input event
 // before its handler runs; a replay plays its recording frame by frame from the idle callback
-// while live input is held back (only 'q' and closing the window get through), and afterwards
+// while live input is held back (only 'q', closing the window and, with a PlaybackControl, the
+// keys that drive the playback and the status line's get through), and afterwards
 // the program goes on live, or with `check` ends with the replay's result. With pacing, a running
 // world's frames start on FramePacer's schedule; a paused world has no idle callback at all and
 // is drawn again only after an event (or an expose, or 's').
