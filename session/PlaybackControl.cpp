@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr long long kSecond = 1000000000;  // nanoseconds
+
 // Each speed: its name, how far apart its shown frames start (in 1/60 s) and how many steps a
 // shown frame stands for.
 struct SpeedRow {
@@ -21,7 +23,10 @@ constexpr SpeedRow kSpeeds[PlaybackControl::kSpeedCount] = {
 }  // namespace
 
 PlaybackControl::PlaybackControl(long long frames, long long fromFrame, bool pacing)
-    : frames(frames), current(pacing ? kReal : kFastest), showFrom(fromFrame) {}
+    : frames(frames),
+      current(pacing ? kReal : kFastest),
+      showFrom(fromFrame),
+      everyFrame(!pacing) {}
 
 bool PlaybackControl::takeKey(const InputEvent& event, long long played) {
     if (event.kind != InputEvent::Kind::Key && event.kind != InputEvent::Kind::KeyUp)
@@ -43,10 +48,12 @@ bool PlaybackControl::takeKey(const InputEvent& event, long long played) {
         case '+':
             current = Speed(std::min(int(current) + 1, int(kFastest)));
             stepsSinceShown = 0;
+            everyFrame = false;
             break;
         case '-':
             current = Speed(std::max(int(current) - 1, int(kQuarter)));
             stepsSinceShown = 0;
+            everyFrame = false;
             break;
         case ']':
             showFrom = std::max(showFrom, played) + kJumpFrames;
@@ -55,19 +62,25 @@ bool PlaybackControl::takeKey(const InputEvent& event, long long played) {
     return true;
 }
 
-PlaybackControl::Next PlaybackControl::next(long long played, bool nextSteps) const {
+PlaybackControl::Next PlaybackControl::next(long long played, bool nextSteps, long long now) const {
     if (played < showFrom)
         return Next::Skip;
     if (isPaused)
         return stepsAsked > 0 ? Next::ShowNow : Next::Hold;
-    if (!nextSteps || current == kFastest)
+    if (!nextSteps)
         return Next::ShowNow;
+    if (current == kFastest) {
+        const bool due = everyFrame || lastShown < 0 || now - lastShown >= kSecond / 60;
+        return due ? Next::ShowNow : Next::Skip;
+    }
     if (stepsSinceShown + 1 < stepsPerShownFrame())
         return Next::Skip;
     return Next::Show;
 }
 
-void PlaybackControl::played(Next how, bool stepped) {
+void PlaybackControl::played(Next how, bool stepped, long long now) {
+    if (how == Next::Show || how == Next::ShowNow)
+        lastShown = now;
     if (!stepped)
         return;
     if (how == Next::ShowNow && isPaused && stepsAsked > 0)

@@ -16,15 +16,16 @@ struct InputEvent;
 // counts them: steps taken) or a frame drawn without a step.
 class PlaybackControl {
 public:
-    // The speeds, slowest first; kFastest steps and draws every frame without waiting (as
-    // --no-pacing does).
+    // The speeds, slowest first; kFastest waits for nothing and shows a frame every 1/60 s of
+    // wall time, the steps between played without drawing.
     enum Speed { kQuarter, kHalf, kReal, kDouble, kFourfold, kEightfold, kFastest };
     static constexpr int kSpeedCount = kFastest + 1;
     // What `]` passes: 10 s of recorded frames at 60 a second.
     static constexpr long long kJumpFrames = 600;
 
     // A playback of a recording of `frames` frames (steps); the frames before `fromFrame` are
-    // played without drawing. A playback without pacing starts as fast as it goes.
+    // played without drawing. A playback without pacing starts as fast as it goes and, as
+    // --no-pacing does, draws every frame until a speed key is pressed.
     explicit PlaybackControl(long long frames, long long fromFrame = 0, bool pacing = true);
 
     // A live key event, `played` frames (steps) having been played: true when it is one of the
@@ -33,16 +34,17 @@ public:
     bool takeKey(const InputEvent& event, long long played);
 
     // What the loop does with the next recorded frame, `played` frames (steps) having been
-    // played, the next one a step or not (a frame drawn without a step):
+    // played, the next one a step or not (a frame drawn without a step), at `now` (nanoseconds
+    // on the monotonic clock):
     //   Hold: nothing, until a key of the playback changes that (paused, no step asked for);
     //   Skip: play it without drawing and without waiting;
     //   Show: wait for its place on the schedule (ticksPerShownFrame), play it and draw it;
     //   ShowNow: play it and draw it at once (a step asked for while paused, a frame that does
-    //   not step, every frame as fast as it goes).
+    //   not step, as fast as it goes a step 1/60 s after the last shown frame).
     enum class Next { Hold, Skip, Show, ShowNow };
-    Next next(long long played, bool nextSteps) const;
-    // The frame was played as `next` said; `stepped` whether it stepped.
-    void played(Next how, bool stepped);
+    Next next(long long played, bool nextSteps, long long now = 0) const;
+    // The frame was played as `next` said, at `now`; `stepped` whether it stepped.
+    void played(Next how, bool stepped, long long now = 0);
 
     // How far apart the shown frames start, in 1/60 s (FramePacer::setTicksApart): 4 at 1/4, 2
     // at 1/2, 1 at speed 1 and faster (the faster speeds play more steps between two shown
@@ -63,7 +65,9 @@ private:
     long long frames;
     Speed current = kReal;
     bool isPaused = false;
-    int stepsAsked = 0;       // `s` presses not played yet
-    long long showFrom = 0;   // frames (steps) before this one are played without drawing
-    int stepsSinceShown = 0;  // at the faster speeds: steps played since the last shown one
+    int stepsAsked = 0;        // `s` presses not played yet
+    long long showFrom = 0;    // frames (steps) before this one are played without drawing
+    int stepsSinceShown = 0;   // at the faster speeds: steps played since the last shown one
+    bool everyFrame;           // as fast as it goes, every frame drawn (--no-pacing)
+    long long lastShown = -1;  // when the last frame was shown, -1 before any
 };

@@ -180,7 +180,8 @@ void SessionLoop::replayFrame() {
     else if (next == SessionReplay::Frame::Draw)
         drawWithoutStep();
     if (options.playback != nullptr)
-        options.playback->played(how, next == SessionReplay::Frame::Step);
+        options.playback->played(how, next == SessionReplay::Frame::Step,
+                                 FramePacer::monotonicNow());
     if (options.check && replay->failed()) {
         endSession(1);
         return;
@@ -229,7 +230,8 @@ void SessionLoop::finish() {
 
 PlaybackControl::Next SessionLoop::playbackNext() {
     if (options.playback != nullptr)
-        return options.playback->next(replay->framesPlayed(), replay->nextFrameSteps());
+        return options.playback->next(replay->framesPlayed(), replay->nextFrameSteps(),
+                                      FramePacer::monotonicNow());
     return options.pacing && replay->nextFrameSteps() ? PlaybackControl::Next::Show
                                                       : PlaybackControl::Next::ShowNow;
 }

@@ -100,19 +100,20 @@ struct Keys {
     std::string keys;
 };
 
-// Plays a recording through the control as the session's loop does: `frames` says of each
-// recorded frame whether it steps. Returns how each was played: '.' without drawing, 'w' shown
-// after a wait, 'n' shown at once, and 'H' wherever the control held; it ends at the recording's
-// end or at a hold that no key follows.
+// Plays a recording through the control as the session's loop does, each frame taking 5 ms:
+// `frames` says of each recorded frame whether it steps. Returns how each was played: '.' without
+// drawing, 'w' shown after a wait, 'n' shown at once, and 'H' wherever the control held; it ends
+// at the recording's end or at a hold that no key follows.
 std::string playThrough(PlaybackControl& control, const std::vector<bool>& frames,
                         const std::vector<Keys>& keys) {
     std::string how;
     long long played = 0;
+    long long now = 0;
     size_t pressed = 0;
     for (size_t frame = 0; frame < frames.size();) {
         if (pressed < keys.size() && keys[pressed].played <= played)
             press(control, keys[pressed++].keys, played);
-        const Next next = control.next(played, frames[frame]);
+        const Next next = control.next(played, frames[frame], now);
         if (next == Next::Hold) {
             how += 'H';
             if (pressed < keys.size() && keys[pressed].played <= played)
@@ -120,7 +121,8 @@ std::string playThrough(PlaybackControl& control, const std::vector<bool>& frame
             break;
         }
         how += next == Next::Skip ? '.' : next == Next::Show ? 'w' : 'n';
-        control.played(next, frames[frame]);
+        control.played(next, frames[frame], now);
+        now += 5000000;
         played += frames[frame];
         ++frame;
     }
@@ -152,7 +154,25 @@ TEST(PlaybackControl, EachFrameIsSkippedShownOrHeldAsThePlaybackIsDriven) {
          drawnBetween,
          {},
          "wnwwnnw"},
-        {"as fast as it goes: nothing waits", 0, false, drawnBetween, {}, "nnnnnnn"},
+        {"unpaced: nothing waits, every frame drawn", 0, false, drawnBetween, {}, "nnnnnnn"},
+        {"as fast as it goes: nothing waits, a step shown 1/60 s after the last shown frame",
+         0,
+         true,
+         steps(12),
+         {{0, "++++"}},
+         "n...n...n..."},
+        {"unpaced, then a speed key: as fast as it goes",
+         0,
+         false,
+         steps(12),
+         {{0, "+"}},
+         "n...n...n..."},
+        {"as fast as it goes, the frames without a step shown",
+         0,
+         true,
+         {true, true, false, true, true},
+         {{0, "++++"}},
+         "n.n.."},
         {"slower: each frame still shown", 0, true, steps(4), {{0, "--"}}, "wwww"},
         {"twice: one step of two shown", 0, true, steps(6), {{0, "+"}}, ".w.w.w"},
         {"eightfold: one step of eight shown",

@@ -399,7 +399,7 @@ TEST(SessionLoop, APlaybackChangesWhichFramesAreDrawnNeverWhatIsPlayed) {
         {"from the last frame", 20, {}, "...................."},
         // The first frame is played as the loop starts, before any key.
         {"at 8 the steps between the shown ones undrawn", 0, {{0, "-"}}, "D.......D.......D..."},
-        {"at 1/4 each step drawn", 0, {{0, "------"}, {4, "++++++"}}, "DDDDDDDDDDDDDDDDDDDD"},
+        {"at 1/4 and 1 each step drawn", 0, {{0, "------"}, {4, "++"}}, "DDDDDDDDDDDDDDDDDDDD"},
         {"paused, three single steps, resumed",
          0,
          {{3, "i"}, {3, "sss"}, {6, "i"}},
