@@ -57,8 +57,8 @@ std::string usageText(const std::string& readme) {
     // Laid out as help2man reads it: the usage lines, the description, then the options.
     std::string text =
         "Usage: joint6dof [--animations FILE] [--record FILE] [--no-pacing] [GLUT options]\n"
-        "  or:  joint6dof --replay FILE [--no-window] [--check] [--no-pacing] [--from FRAME]\n"
-        "                 [--any-build] [GLUT options]\n"
+        "  or:  joint6dof --replay FILE [--no-window] [--check] [--no-pacing] [--any-build]\n"
+        "  or:  joint6dof --replay FILE [--from FRAME] [--check] [--any-build] [GLUT options]\n"
         "  or:  joint6dof [--animations FILE] --write-animations FILE\n"
         "  or:  joint6dof --help | --version\n"
         "\n"
