@@ -5,6 +5,7 @@
 #include <LinearMath/btVector3.h>
 
 #include <functional>
+#include <string>
 
 #include "app/DebugKeys.h"
 #include "app/DumpOutcome.h"
@@ -151,6 +152,8 @@ public:
     // The hook for the session's recording of F12: called with "picture" each time the key asks
     // for a picture live, so that a recording can keep it as a mark. Empty: nothing is kept.
     std::function<void(const char* mark)> recordMark;
+    // Where a replay in a window is, for the status line; empty otherwise.
+    std::string playbackStatus;
     // The baseline below the profiler's last line (20 pixels below it) in the last frame drawn.
     int textBottom = 0;
 

@@ -1,6 +1,7 @@
 #include "app/DemoSession.h"
 
 #include "app/DemoApplication.h"
+#include "app/InputCodes.h"
 #include "session/InputEvent.h"
 
 void DemoSession::deliverInput(const InputEvent& event) {
@@ -80,6 +81,15 @@ void DemoSession::pictureNextFrame(const std::string& path) {
 
 int DemoSession::framePicturesNotWritten() const {
     return application.pictures().framesNotWritten();
+}
+
+bool DemoSession::showsOverlaysOnly(const InputEvent& event) const {
+    return (event.kind == InputEvent::Kind::Special || event.kind == InputEvent::Kind::SpecialUp) &&
+           event.values[0] == input::kKeyF8;
+}
+
+void DemoSession::showPlayback(const std::string& text) {
+    application.playbackStatus = text;
 }
 
 void deliverInput(DemoApplication& application, const InputEvent& event) {

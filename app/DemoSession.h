@@ -31,6 +31,8 @@ public:
     void setReplaying(bool replaying) override;
     void pictureNextFrame(const std::string& path) override;
     int framePicturesNotWritten() const override;
+    bool showsOverlaysOnly(const InputEvent& event) const override;
+    void showPlayback(const std::string& text) override;
 
 private:
     DemoApplication& application;

@@ -90,6 +90,15 @@ std::vector<KeyGroup> buildKeyTable() {
               "pan; while the camera follows a figure it snaps back to it"},
              {"wheel", "zoom in (up) / out (down) as PAGE UP / PAGE DOWN, but over the workbench"},
          }},
+        {"Replay",
+         {"Key", "Action"},
+         {
+             {"`i`", "pause / resume the playback, not the world"},
+             {"`s`", "while paused: the next recorded frame"},
+             {"`+` / `-`", "faster / slower: 1/4, 1/2, 1, 2, 4, 8, fastest"},
+             {"`]`", "10 s (600 frames) forward, not drawn"},
+             {"F8", "status line: the replay's frame and speed"},
+         }},
     };
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "scene/RagdollStage.h"
 #include "session/FramePictures.h"
 #include "session/HeadlessReplay.h"
+#include "session/PlaybackControl.h"
 #include "session/PrintableText.h"
 #include "session/RecordingFormat.h"
 #include "session/SessionLoop.h"
@@ -51,11 +53,22 @@ int main(int argc, char** argv) {
     }
     Recording recording;
     if (!options.replayPath.empty()) {
-        if (!recording_format::load(options.replayPath, recording, error)) {
+        if (!recording_format::load(options.replayPath, recording, error, options.anyBuild)) {
             std::fprintf(stderr, "joint6dof: %s\n", error.c_str());
             return 1;
         }
+        if (!fromWithinRecording(options, recording.steps(), error)) {
+            std::fprintf(stderr, "joint6dof: %s (see joint6dof --help)\n",
+                         printableText(error).c_str());
+            return 1;
+        }
         const std::string file = printableText(recording.file);
+        if (!recording.otherBuild.empty())
+            std::fprintf(stderr,
+                         "joint6dof: %s: a recording of another build (%s) of this version, "
+                         "replayed with --any-build; --check tells whether the world still "
+                         "agrees\n",
+                         file.c_str(), recording.otherBuild.c_str());
         if (recording.cutOffLine != 0)
             std::fprintf(stderr,
                          "joint6dof: %s:%d: the recording stops inside this line; the lines "
@@ -103,12 +116,19 @@ int main(int argc, char** argv) {
     }
 
     FramePictures frames{options.framesFolder, options.every > 0 ? options.every : 1};
+    // A replay in a window: its playback is driven by a few live keys.
+    std::unique_ptr<PlaybackControl> playback;
+    if (replay != nullptr)
+        playback = std::make_unique<PlaybackControl>(
+            replay->played().steps(), std::max(options.fromFrame, 0ll),
+            options.pacing && options.framesFolder.empty());
     SessionLoop::Options loopOptions;
     // The frames' pictures come as fast as they are drawn: they do not depend on the pace.
     loopOptions.pacing = options.pacing && options.framesFolder.empty();
     loopOptions.frames = options.framesFolder.empty() ? nullptr : &frames;
     loopOptions.recorder = recorder.get();
     loopOptions.replay = replay.get();
+    loopOptions.playback = playback.get();
     loopOptions.check = options.check;
     SessionLoop loop(session, glutPlatform(), loopOptions);
     int width = 640;

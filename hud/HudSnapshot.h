@@ -59,6 +59,7 @@ struct HudSnapshot {
     std::vector<WaitingServo> waiting;     // in the keyframe's order
     ServoAxis joints[JointCount][3] = {};  // by joint, then X, Y, Z
     DumpOutcome lastDump;
+    std::string playback;  // where a replay in a window is; empty: no replay
 
     // Filled by the overlays (Overlays::fillSnapshot).
     std::string slowMotion = "1";  // the factor: "1", "1/2", "1/4", "1/8"

@@ -51,6 +51,8 @@ std::vector<std::string> statusLines(const HudSnapshot& snapshot, double wallMic
         std::snprintf(rest, room, "0     s: step %.2f ms", snapshot.singleStep.micros / 1000.0);
     }
     std::vector<std::string> lines{first, figureLine(snapshot)};
+    if (!snapshot.playback.empty())
+        lines.push_back(snapshot.playback);
     if (snapshot.dumpShownSince >= 0 && wallMicros - snapshot.dumpShownSince < kDumpNoticeMicros) {
         const DumpOutcome& dump = snapshot.lastDump;
         lines.push_back(dump.written

@@ -6,9 +6,11 @@
 
 #include "hud/HudSnapshot.h"
 
-// Two lines, a third for 3 s after '=', and the overlays' notice for 5 s after it was given:
+// Two lines, a third while a replay plays in the window, one for 3 s after '=', and the
+// overlays' notice for 5 s after it was given:
 //   "running  slow 1    shot 40  world 1.00  16.7 ms 60 fps"
 //   "figure 1 of 3: walk, keyframe 2 of 6, 37 substeps in it"
+//   "replay frame 120 of 5000  speed 1/4, paused"
 //   "dump written to testFile.bullet" or "dump not written: <why>"
 //   "anims.toml:12:9: expected a positive duration in seconds, found the number 0"
 // The world's speed is the world time that the frames of the last second fed it over their real

@@ -170,6 +170,7 @@ void fillHudSnapshot(const RagdollStage& stage, HudSnapshot& snapshot) {
     fillRosterSnapshot(stage, snapshot);
     snapshot.shotSpeed = stage.grabber().getShotSpeed();
     snapshot.lastDump = stage.lastDump;
+    snapshot.playback = stage.playbackStatus;
     const RagDoll* figure = stage.activeFigure();
     snapshot.waiting.clear();
     if (figure != nullptr) {

@@ -8,11 +8,18 @@ void FramePacer::restart(long long now) {
     frame = 0;
 }
 
+void FramePacer::setTicksApart(int ticks) {
+    if (ticks == ticksApart)
+        return;
+    ticksApart = ticks;
+    origin = -1;  // the schedule starts again at the next frame
+}
+
 long long FramePacer::nextStart(long long now) {
     if (origin < 0)
         restart(now);
-    long long start = origin + frame * kSecond / kFramesPerSecond;
-    if (now - start >= kSecond / kFramesPerSecond) {
+    long long start = origin + frame * ticksApart * kSecond / kFramesPerSecond;
+    if (now - start >= ticksApart * kSecond / kFramesPerSecond) {
         restart(now);
         start = now;
     }

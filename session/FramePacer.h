@@ -13,6 +13,9 @@ public:
 
     // The next frame starts at `now` (a run starts, or the world resumes).
     void restart(long long now);
+    // Frames start `ticks` / kFramesPerSecond seconds apart from the next one on (a replay played
+    // slower than real time); 1 unless set.
+    void setTicksApart(int ticks);
     // When the next frame should start, seen at `now`, and moves the schedule on by one frame.
     long long nextStart(long long now);
 
@@ -23,4 +26,5 @@ public:
 private:
     long long origin = -1;  // start of the run's schedule, -1 before the first frame
     long long frame = 0;    // frames of this schedule started so far
+    long long ticksApart = 1;
 };

@@ -52,6 +52,9 @@ struct Recording {
     int windowHeight = 0;
     // Set when the file ends inside a line: that line's number (it is not played).
     int cutOffLine = 0;
+    // What the program line names when it is another build's (read with anyBuild): "joint6dof
+    // 1.0.0 build 8c1f..."; empty for this build's.
+    std::string otherBuild;
     // The recorded sets of animations, in the order of the recording, and the animations they
     // name (owned here; the replay hands the sets to the application).
     std::vector<AnimationSet> sets;

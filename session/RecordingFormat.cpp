@@ -242,8 +242,8 @@ bool couldBeginRecord(const std::string& start) {
 // line longer than any record as soon as it is that long.
 class Reader {
 public:
-    Reader(const std::string& file, Recording& recording, std::string& error)
-        : file(file), recording(recording), error(error) {
+    Reader(const std::string& file, Recording& recording, std::string& error, bool anyBuild)
+        : file(file), recording(recording), error(error), anyBuild(anyBuild) {
         recording = Recording{};
         recording.file = file;
     }
@@ -325,11 +325,31 @@ private:
         const char* const what[3] = {"", "a recording of this build", "a recording made with"};
         if (line == wanted[at - 1])
             return true;
+        if (at == 2 && anyBuild)
+            return otherBuild(at, line, wanted[1]);
         if (at == 1)
             return fail(at, std::string("the first line \"") + kMagic +
                                 "\" (this is not a joint6dof recording)");
         return fail(at, std::string(what[at - 1]) + " \"" + wanted[at - 1] + "\", found \"" +
                             printableText(line) + "\"");
+    }
+
+    // The program line of another build of this version: "program joint6dof 1.0.0 build ID".
+    bool otherBuild(int at, const std::string& line, const std::string& ours) {
+        const std::string build = " build ";
+        const std::string version = ours.substr(0, ours.rfind(build) + build.size());
+        const std::string id = line.compare(0, version.size(), version) == 0
+                                   ? line.substr(version.size())
+                                   : std::string();
+        bool hex = !id.empty() && id.size() <= 64;
+        for (const char c : id)
+            hex = hex && hexDigit(c) >= 0;
+        if (!hex && id != "none")
+            return fail(at, "a recording of this version \"" + version +
+                                "ID\" (any build: ID hex digits or none), found \"" +
+                                printableText(line) + "\"");
+        recording.otherBuild = line.substr(std::string("program ").size());
+        return true;
     }
 
     bool record(int number, const std::string& line) {
@@ -614,6 +634,7 @@ private:
     const std::string& file;
     Recording& recording;
     std::string& error;
+    bool anyBuild;
     // The set of animations being read: what it needs next ("a target", "a keyframe",
     // "animation 3 of 6"; empty when none is incomplete), and where it is.
     std::string expected;
@@ -717,18 +738,18 @@ std::vector<RecordLine> animationLines(const AnimationSet& set, long long frame)
 }
 
 bool parse(const std::string& text, const std::string& file, Recording& recording,
-           std::string& error) {
-    Reader reader(file, recording, error);
+           std::string& error, bool anyBuild) {
+    Reader reader(file, recording, error, anyBuild);
     return reader.feed(text.data(), text.size()) && reader.finish();
 }
 
-bool load(const std::string& path, Recording& recording, std::string& error) {
+bool load(const std::string& path, Recording& recording, std::string& error, bool anyBuild) {
     std::FILE* in = std::fopen(path.c_str(), "rb");
     if (in == nullptr) {
         error = printableText(path) + ": " + std::strerror(errno);
         return false;
     }
-    Reader reader(path, recording, error);
+    Reader reader(path, recording, error, anyBuild);
     std::vector<char> buffer(65536);
     long long read = 0;
     bool ok = true;

@@ -57,14 +57,16 @@ std::string formatLine(const RecordLine& line);
 // kChecksumEveryFrames frames), or anything after the end record, gives false and
 // "FILE:LINE: expected WHAT" in `error`, with the file's bytes shown by printableText. A last line
 // without its newline (a recording cut off while it was written) is left out and its number kept
-// in cutOffLine, when it can be the start of a record.
+// in cutOffLine, when it can be the start of a record. With `anyBuild`, the program line of
+// another build of this version (its build id 1..64 hex digits, or "none") is read too, and kept
+// in Recording::otherBuild.
 bool parse(const std::string& text, const std::string& file, Recording& recording,
-           std::string& error);
+           std::string& error, bool anyBuild = false);
 
 // Reads the file line by line as parse does, refusing at the first line that cannot be a
 // recording's (a stream or a huge file of anything else is refused at its first line); an
 // unreadable file or one larger than kLargestFile gives false and "FILE: WHY".
-bool load(const std::string& path, Recording& recording, std::string& error);
+bool load(const std::string& path, Recording& recording, std::string& error, bool anyBuild = false);
 
 constexpr long long kLargestFile = 1ll << 30;
 // A reshape's width and height are 1..kLargestWindowSide: what a window and its GL viewport can

@@ -67,4 +67,9 @@ public:
     virtual void pictureNextFrame(const std::string&) {}
     // The frames' pictures that could not be written so far.
     virtual int framePicturesNotWritten() const { return 0; }
+    // A replay in a window: whether a live event changes nothing but what the overlays show (the
+    // status line's key), so that it may reach the application while the replay plays; and the
+    // playback's part of the status line ("replay frame 120 of 5000  speed 1"; empty: none).
+    virtual bool showsOverlaysOnly(const InputEvent&) const { return false; }
+    virtual void showPlayback(const std::string&) {}
 };

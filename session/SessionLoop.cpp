@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "session/FramePictures.h"
+#include "session/PlaybackControl.h"
 #include "session/SessionApplication.h"
 #include "session/SessionPlatform.h"
 #include "session/SessionRecorder.h"
@@ -50,7 +51,8 @@ void SessionLoop::start() {
 }
 
 void SessionLoop::updateIdleFunction() {
-    const bool wanted = !ended && (replaying() || !options.pacing || !application.paused());
+    const bool wanted =
+        !ended && (replaying() ? !playbackHolds() : !options.pacing || !application.paused());
     if (wanted == idleRegistered)
         return;
     idleRegistered = wanted;
@@ -70,6 +72,13 @@ void SessionLoop::input(const InputEvent& live) {
         } else if (event.kind == InputEvent::Kind::Reshape) {
             liveWidth = event.values[0];
             liveHeight = event.values[1];
+        } else if (takePlaybackInput(event)) {
+            updateIdleFunction();
+            // Held, nothing draws unless asked: the frame is drawn again with what changed.
+            if (playbackHolds()) {
+                showPlayback(false);
+                application.drawWithoutStep();
+            }
         }
         return;
     }
@@ -132,10 +141,15 @@ void SessionLoop::takePanelChanges() {
 }
 
 void SessionLoop::display() {
-    // A replay draws its recorded frames only: a frame drawn besides them would place the
-    // camera where the recorded session did not.
-    if (replaying() || ended)
+    // A replay draws its recorded frames only: a frame drawn between the events of one would
+    // place the camera where the recorded session did not. A held playback has played its frame
+    // whole: that frame is drawn again.
+    if (ended || (replaying() && !playbackHolds()))
         return;
+    if (replaying()) {
+        application.drawWithoutStep();
+        return;
+    }
     drawWithoutStep();
 }
 
@@ -146,21 +160,39 @@ void SessionLoop::replayFrame() {
         platform.leaveMainLoop();
         return;
     }
-    if (options.pacing && replay->nextFrameSteps())
+    const PlaybackControl::Next how = playbackNext();
+    if (how == PlaybackControl::Next::Hold) {
+        // Paused: the frame played last stays, drawn, until a key of the playback.
+        drawFrames(true);
+        updateIdleFunction();
+        showPlayback(false);
+        application.drawWithoutStep();
+        return;
+    }
+    drawFrames(how != PlaybackControl::Next::Skip);
+    if (how == PlaybackControl::Next::Show) {
+        pacer.setTicksApart(options.playback != nullptr ? options.playback->ticksPerShownFrame()
+                                                        : 1);
         pacer.waitForFrame();
+    }
     const SessionReplay::Frame next = replay->playToFrame();
     if (next == SessionReplay::Frame::Step || next == SessionReplay::Frame::Draw) {
-        if (options.frames != nullptr) {
+        // A frame played without drawing (--from, a jump) is counted but has no picture.
+        if (options.frames != nullptr && how != PlaybackControl::Next::Skip) {
             const std::string path = options.frames->pathFor(replayFrames);
             if (!path.empty())
                 application.pictureNextFrame(path);
         }
         ++replayFrames;
     }
+    showPlayback(next == SessionReplay::Frame::Step);
     if (next == SessionReplay::Frame::Step)
         step();
     else if (next == SessionReplay::Frame::Draw)
         drawWithoutStep();
+    if (options.playback != nullptr)
+        options.playback->played(how, next == SessionReplay::Frame::Step,
+                                 FramePacer::monotonicNow());
     if (options.check && replay->failed()) {
         endSession(1);
         return;
@@ -176,6 +208,8 @@ void SessionLoop::endSession(int exitStatus) {
 }
 
 void SessionLoop::endReplay() {
+    drawFrames(true);
+    application.showPlayback("");
     replay->sayHowItEnded();
     if (options.check || !options.liveAfterReplay || options.frames != nullptr) {
         const int replayStatus = options.check ? replay->checkStatus() : 0;
@@ -205,4 +239,49 @@ void SessionLoop::closed() {
 void SessionLoop::finish() {
     if (options.recorder != nullptr)
         options.recorder->finish();
+}
+
+PlaybackControl::Next SessionLoop::playbackNext() {
+    if (options.playback != nullptr)
+        return options.playback->next(replay->framesPlayed(), replay->nextFrameSteps(),
+                                      FramePacer::monotonicNow());
+    return options.pacing && replay->nextFrameSteps() ? PlaybackControl::Next::Show
+                                                      : PlaybackControl::Next::ShowNow;
+}
+
+bool SessionLoop::playbackHolds() {
+    return replaying() && playbackNext() == PlaybackControl::Next::Hold;
+}
+
+bool SessionLoop::takePlaybackInput(const InputEvent& event) {
+    if (options.playback == nullptr)
+        return false;
+    if (options.playback->takeKey(event, replay->framesPlayed()))
+        return true;
+    // What only changes the window's overlays (the status line) reaches the application.
+    if (!application.showsOverlaysOnly(event))
+        return false;
+    application.deliverInput(event);
+    return true;
+}
+
+void SessionLoop::drawFrames(bool drawn) {
+    if (drawn == drawing)
+        return;
+    drawing = drawn;
+    application.setDrawsFrames(drawn);
+    if (!drawn) {
+        undrawnWidth = application.windowWidth();
+        undrawnHeight = application.windowHeight();
+        return;
+    }
+    // A size that a recorded reshape set while nothing was drawn reaches the drawing now.
+    if (application.windowWidth() != undrawnWidth || application.windowHeight() != undrawnHeight)
+        application.resize(application.windowWidth(), application.windowHeight());
+}
+
+void SessionLoop::showPlayback(bool steps) {
+    if (options.playback != nullptr)
+        application.showPlayback(
+            options.playback->statusText(replay->framesPlayed() + (steps ? 1 : 0)));
 }

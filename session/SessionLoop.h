@@ -2,6 +2,7 @@
 
 #include "session/FramePacer.h"
 #include "session/InputEvent.h"
+#include "session/PlaybackControl.h"
 
 class FrameClock;
 struct FramePictures;
@@ -13,7 +14,8 @@ class SessionReplay;
 // What happens between the window's callbacks and the application: a recorder, when one is
 // given, opens its file as the loop starts, with the window open, and records every input event
 // before its handler runs; a replay plays its recording frame by frame from the idle callback
-// while live input is held back (only 'q' and closing the window get through), and afterwards
+// while live input is held back (only 'q', closing the window and, with a PlaybackControl, the
+// keys that drive the playback and the status line's get through), and afterwards
 // the program goes on live, or with `check` ends with the replay's result. With pacing, a running
 // world's frames start on FramePacer's schedule; a paused world has no idle callback at all and
 // is drawn again only after an event (or an expose, or 's').
@@ -35,6 +37,9 @@ public:
         // The replay's frames that become pictures (--frames); then the session ends with the
         // replay, with the status 1 when a picture could not be written.
         const FramePictures* frames = nullptr;
+        // A replay in a window: the live keys that drive the playback (pause, step, speed, jump
+        // forward) and the frames it shows; the status line says where the replay is.
+        PlaybackControl* playback = nullptr;
     };
     enum class Mode { Live, Recording, Replaying, ReplayEnded };
 
@@ -69,6 +74,13 @@ private:
     void takePanelChanges();
     void afterInput();
     void updateIdleFunction();
+    // The playback's hooks: what it makes of the next recorded frame (without one: shown, paced
+    // as the loop is), a live key it takes, the frames drawn or not, and the status line's text.
+    PlaybackControl::Next playbackNext();
+    bool playbackHolds();
+    bool takePlaybackInput(const InputEvent& event);
+    void drawFrames(bool drawn);
+    void showPlayback(bool steps);
 
     SessionApplication& application;
     SessionPlatform& platform;
@@ -83,4 +95,8 @@ private:
     // The live window's size while a replay holds the live reshape back (-1: none arrived).
     int liveWidth = -1;
     int liveHeight = -1;
+    // Whether the replay's frames are drawn, and the window's size when they stopped being drawn.
+    bool drawing = true;
+    int undrawnWidth = 0;
+    int undrawnHeight = 0;
 };

@@ -47,16 +47,23 @@ std::string whyNoPicturesIn(const std::string& folder) {
     return {};
 }
 
-// A whole number from 1 to a billion, digits only.
-bool readEvery(const char* text, long long& every) {
+// A whole number 0 or more, in decimal digits alone (at most 18 of them).
+bool readFrame(const char* text, long long& frame) {
     const size_t length = std::strlen(text);
-    if (length == 0 || length > 10)
+    if (length == 0 || length > 18)
         return false;
-    for (size_t i = 0; i < length; ++i)
+    frame = 0;
+    for (size_t i = 0; i < length; ++i) {
         if (text[i] < '0' || text[i] > '9')
             return false;
-    every = std::stoll(text);
-    return every >= 1 && every <= 1000000000;
+        frame = frame * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+// A whole number from 1 to a billion, digits only.
+bool readEvery(const char* text, long long& every) {
+    return readFrame(text, every) && every >= 1 && every <= 1000000000;
 }
 
 }  // namespace
@@ -122,6 +129,15 @@ bool takeSessionOptions(int& argc, char** argv, SessionOptions& options, std::st
             ++i;
         } else if (std::strcmp(argument, "--fixed-clock") == 0) {
             options.fixedClock = true;
+        } else if (std::strcmp(argument, "--any-build") == 0) {
+            options.anyBuild = true;
+        } else if (std::strcmp(argument, "--from") == 0) {
+            if (i + 1 >= argc || !readFrame(argv[i + 1], options.fromFrame)) {
+                error = std::string("--from needs a FRAME, a whole number 0 or more") +
+                        (i + 1 < argc ? std::string(", not \"") + argv[i + 1] + "\"" : "");
+                return false;
+            }
+            ++i;
         } else {
             argv[kept++] = argv[i];
             if (takesGlutValue(argument) && i + 1 < argc)
@@ -152,11 +168,19 @@ bool takeSessionOptions(int& argc, char** argv, SessionOptions& options, std::st
                             : !options.framesFolder.empty() ? "--frames"
                             : options.every != 0            ? "--every"
                             : options.fixedClock            ? "--fixed-clock"
+                            : options.fromFrame >= 0        ? "--from"
+                            : options.anyBuild              ? "--any-build"
                                                             : nullptr;
         if (alone != nullptr) {
             error = std::string(alone) + " needs --replay FILE";
             return false;
         }
+    }
+    if (options.noWindow && options.fromFrame >= 0) {
+        error =
+            "--from shows the frames from FRAME on in a window; without a window "
+            "(--no-window) there is nothing to show";
+        return false;
     }
     if (options.every != 0 && options.framesFolder.empty()) {
         error = "--every needs --frames DIR";
@@ -176,4 +200,13 @@ bool takeSessionOptions(int& argc, char** argv, SessionOptions& options, std::st
         }
     }
     return true;
+}
+
+bool fromWithinRecording(const SessionOptions& options, long long frames, std::string& error) {
+    if (options.fromFrame <= frames)
+        return true;
+    error = "--from " + std::to_string(options.fromFrame) + ": the recording " +
+            options.replayPath + " has " + std::to_string(frames) + " frames; FRAME is 0.." +
+            std::to_string(frames);
+    return false;
 }

@@ -14,6 +14,10 @@
 //                   with the replay (FramePictures.h)
 //   --every N       with --frames: every N-th frame only
 //   --fixed-clock   with --replay: the profiler's and the overlays' times from fixed clocks
+//   --from FRAME    with --replay in a window: the frames before FRAME (steps taken) are played
+//                   without drawing
+//   --any-build     with --replay: a recording of another build of the same version of the
+//                   program, with the same physics library, is played too
 struct SessionOptions {
     std::string recordPath;
     std::string replayPath;
@@ -23,6 +27,8 @@ struct SessionOptions {
     std::string framesFolder;
     long long every = 0;  // 0: not given (every frame)
     bool fixedClock = false;
+    long long fromFrame = -1;  // -1: no --from
+    bool anyBuild = false;
     // The file that the program dumps its world to, which no recording may go to (the program
     // names it before it takes the options).
     std::string dumpFile;
@@ -34,8 +40,15 @@ struct SessionOptions {
 // such a file), a recording onto `dumpFile`, which '=' dumps the world to (the dump would replace
 // it while the recorder writes on), --record and --replay naming the same file, --frames with
 // no --replay or with --no-window, into a folder that does not exist or takes no file (a file is
-// made there and removed to see), --every with no --frames or with no whole number from 1 up.
+// made there and removed to see), --every with no --frames or with no whole number from 1 up, a
+// FRAME of --from that is not a whole number 0 or more, or --from and --any-build without
+// --replay (--from with --no-window neither). Whether FRAME is within the recording is the
+// caller's to check (fromWithinRecording).
 bool takeSessionOptions(int& argc, char** argv, SessionOptions& options, std::string& error);
+
+// For a replay of a recording of `frames` frames (steps): false, with the reason in `error`,
+// when --from names a frame after its last.
+bool fromWithinRecording(const SessionOptions& options, long long frames, std::string& error);
 
 // For an option argv[i] that takes a FILE: the FILE into `file`, with `i` moved onto it; false,
 // with the reason in `error`, when there is none or it starts with "--" (an option typed in its

@@ -73,7 +73,12 @@ void Workbench::useContext() const {
 void Workbench::toggle(bool inWindow) {
     visible = !visible;
     takenButtons = 0;
-    if (!visible || context != nullptr || !inWindow)
+    if (visible && inWindow)
+        createContext();
+}
+
+void Workbench::createContext() {
+    if (context != nullptr)
         return;
     IMGUI_CHECKVERSION();
     context = ImGui::CreateContext();
@@ -188,8 +193,10 @@ void Workbench::feed(const InputEvent& event) {
 }
 
 void Workbench::draw(const WorkbenchView& view, int width, int height, unsigned int micros) {
-    if (!visible || context == nullptr || width <= 0 || height <= 0)
+    if (!visible || width <= 0 || height <= 0)
         return;
+    // Shown while nothing was drawn (a replay's frames played without drawing): made now.
+    createContext();
     useContext();
     ImGuiIO& io = ImGui::GetIO();
     if (!rendererReady)

@@ -44,7 +44,8 @@ public:
     bool shown() const { return visible; }
     // F11: shows or hides the panel. The first show in a window (`inWindow`) makes ImGui's
     // context (its font texture is made by the first frame drawn, in the GL context); without a
-    // window (a replay with --no-window) the panel's state follows the keys and no ImGui exists.
+    // window (a replay with --no-window) the panel's state follows the keys and no ImGui exists;
+    // a panel shown while no frame was drawn gets its context from the first frame that draws it.
     void toggle(bool inWindow = true);
     bool hasContext() const { return context != nullptr; }
 
@@ -112,6 +113,8 @@ private:
 
     // Makes this panel's context ImGui's current one (each stage has its own).
     void useContext() const;
+    // The panel's ImGui context, once a window can show it.
+    void createContext();
 
     bool visible = false;
     ImGuiContext* context = nullptr;

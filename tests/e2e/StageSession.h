@@ -15,6 +15,14 @@
 // and the replay's working folder as listFolder lists it in `folder` when given.
 std::string replayedDump(const std::string& recording, bool window, std::string* folder = nullptr);
 
+// The steps that the recording in the file holds so far (it may be being written).
+long long stepsRecorded(const std::string& recording);
+
+// Waits until `done` holds or the program has ended or `timeoutSeconds` have passed; returns
+// whether it holds.
+bool waitUntil(ProgramUnderTest& program, const std::function<bool()>& done,
+               double timeoutSeconds = 60);
+
 // The real program with its window open and its first figure standing, read through world dumps.
 class StageSession {
 public:

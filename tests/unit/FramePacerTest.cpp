@@ -40,6 +40,37 @@ TEST(FramePacer, AFrameLateByAWholePeriodIsNotHurriedAndTheScheduleStartsFromIt)
     EXPECT_EQ(pacer.nextStart(41 * kMs), 40 * kMs + 16666666);
 }
 
+// A replay at 1/4 or 1/2: frames 4/60 or 2/60 s apart, on an exact schedule that starts again
+// at the frame after each change; late by a whole such period, a frame starts it again.
+TEST(FramePacer, FramesTicksApartKeepTheirOwnExactSchedule) {
+    struct Case {
+        int ticks;
+        long long second;     // the start of the frame after the first one, from the first
+        long long fifteenth;  // and of the fifteenth
+    };
+    const Case cases[] = {
+        {4, 66666666, FramePacer::kSecond}, {2, 33333333, 500000000}, {1, 16666666, 250000000}};
+    FramePacer pacer;
+    pacer.restart(0);
+    long long now = pacer.nextStart(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ticks);
+        pacer.setTicksApart(c.ticks);
+        const long long origin = now + 10 * kMs;
+        EXPECT_EQ(pacer.nextStart(origin), origin) << "the change starts the schedule again";
+        EXPECT_EQ(pacer.nextStart(origin + kMs), origin + c.second);
+        long long start = origin + c.second;
+        for (int frame = 2; frame <= 15; ++frame)
+            start = pacer.nextStart(start);
+        EXPECT_EQ(start, origin + c.fifteenth);
+        // Late by less than its period: on the schedule; by a whole period: from itself.
+        EXPECT_EQ(pacer.nextStart(start + c.second - 1), start + c.second);
+        const long long late = start + 3 * c.second + 1;
+        EXPECT_EQ(pacer.nextStart(late), late);
+        now = late;
+    }
+}
+
 TEST(FramePacer, TheFirstFrameOfARunStartsAtOnce) {
     FramePacer pacer;
     EXPECT_EQ(pacer.nextStart(123 * kMs), 123 * kMs);

@@ -34,7 +34,8 @@ std::vector<std::string> cellsOf(const std::string& line) {
     return cells;
 }
 
-// Every table of the README's "Keys and mouse" section, header row first, rule row left out.
+// Every table of the README's "Keys and mouse" section, then of its "A session as data" section,
+// header row first, rule row left out.
 std::vector<Table> readmeKeyTables() {
     std::ifstream file(JOINT6DOF_SOURCE_DIR "/README.md");
     EXPECT_TRUE(file.good()) << "no README.md in " << JOINT6DOF_SOURCE_DIR;
@@ -42,7 +43,7 @@ std::vector<Table> readmeKeyTables() {
     bool inSection = false, inTable = false;
     for (std::string line; std::getline(file, line);) {
         if (line.rfind("## ", 0) == 0)
-            inSection = line == "## Keys and mouse";
+            inSection = line == "## Keys and mouse" || line.rfind("## A session as data", 0) == 0;
         if (!inSection)
             continue;
         if (line.rfind("|", 0) != 0) {
@@ -72,10 +73,11 @@ TEST(KeyTable, TheReadmesTablesAreTheTableOfTheCode) {
 TEST(KeyTable, HelpListsEveryRowOfEveryGroup) {
     const std::string help = usageText("");
     for (const KeyGroup& group : keyTable()) {
-        EXPECT_NE(help.find(std::string("\n") + group.title + "\n"), std::string::npos)
-            << group.title;
+        const size_t title = help.find(std::string("\n") + group.title + "\n");
+        EXPECT_NE(title, std::string::npos) << group.title;
         for (const std::vector<std::string>& row : group.rows) {
-            const size_t key = help.find("\n  " + plainCell(row[0]) + " ");
+            // In the group's own lines: the replay's keys are keys of other groups too.
+            const size_t key = help.find("\n  " + plainCell(row[0]) + " ", title);
             ASSERT_NE(key, std::string::npos) << row[0] << " missing in\n" << help;
             const std::string line = help.substr(key + 1, help.find('\n', key + 1) - key - 1);
             EXPECT_NE(line.find(plainCell(row.back())), std::string::npos) << line;

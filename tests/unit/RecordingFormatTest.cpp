@@ -190,6 +190,69 @@ TEST(RecordingFormat, AnotherProgramBuildOrPhysicsLibraryIsRefusedAtItsHeaderLin
     EXPECT_EQ(refusal(header), "");
 }
 
+// With anyBuild, the program line of another build of this version is read and kept; another
+// version, a malformed build id or another physics library are refused still.
+TEST(RecordingFormat, AnyBuildReadsAnotherBuildOfThisVersionOnly) {
+    const std::string header = recording_format::header();
+    const size_t line2 = header.find('\n') + 1;
+    const size_t line3 = header.find('\n', line2) + 1;
+    const std::string ours = header.substr(line2 + 8, line3 - line2 - 9);  // after "program "
+    const std::string version = ours.substr(0, ours.rfind(" build ") + 7);
+    const std::string records = kCheck0 + "step 0 16667\nend 1 0123456789abcdef\n";
+    auto withProgram = [&](const std::string& program) {
+        return header.substr(0, line2) + program + "\n" + header.substr(line3) + records;
+    };
+    struct Case {
+        std::string program;     // the second line
+        std::string otherBuild;  // kept; "!" refused
+    };
+    const Case cases[] = {
+        {"program " + ours, ""},
+        {"program " + version + "00", version + "00"},
+        {"program " + version + std::string(64, 'f'), version + std::string(64, 'f')},
+        {"program " + version + "none", version + "none"},
+        {"program " + version + std::string(65, 'f'), "!"},
+        {"program " + version, "!"},
+        {"program " + version + "00 ", "!"},
+        {"program " + version + "0A", "!"},
+        {"program " + version + "\x1b[2J", "!"},
+        {"program joint6dof 0.9.0 build 00", "!"},
+        {"program joint6dof 1.0.0", "!"},
+        {"program " + ours + "0", ours + "0"},
+        {"program", "!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Recording recording;
+        std::string error;
+        const bool read =
+            recording_format::parse(withProgram(c.program), "s.txt", recording, error, true);
+        EXPECT_EQ(read, c.otherBuild != "!") << error;
+        if (read) {
+            EXPECT_EQ(recording.otherBuild, c.otherBuild);
+            EXPECT_EQ(recording.steps(), 1);
+        } else {
+            EXPECT_EQ(error.rfind("s.txt:2: expected a recording of this version \"program " +
+                                      version + "ID\" (any build: ID hex digits or none), found",
+                                  0),
+                      0u)
+                << error;
+        }
+        // Without anyBuild only this build's own line is read.
+        Recording strict;
+        EXPECT_EQ(recording_format::parse(withProgram(c.program), "s.txt", strict, error),
+                  c.program == "program " + ours)
+            << error;
+    }
+    // Another physics library stays refused.
+    Recording recording;
+    std::string error;
+    EXPECT_FALSE(
+        recording_format::parse(header.substr(0, line3) + "physics bullet 289 double\n" + records,
+                                "s.txt", recording, error, true));
+    EXPECT_EQ(error.rfind("s.txt:3: expected a recording made with", 0), 0u) << error;
+}
+
 TEST(RecordingFormat, MalformedLinesAreRefusedWithTheirLineAndWhatWasExpected) {
     struct Case {
         std::string records;

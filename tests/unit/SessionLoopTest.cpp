@@ -15,6 +15,7 @@
 #include "session/FrameClock.h"
 #include "session/FramePictures.h"
 #include "session/InputEvent.h"
+#include "session/PlaybackControl.h"
 #include "session/SessionApplication.h"
 #include "session/SessionLoop.h"
 #include "session/SessionPlatform.h"
@@ -65,22 +66,33 @@ public:
         }
     }
     void setFrameMicros(unsigned int micros) override { frameMicros = micros; }
-    void stepAndRender() override { steps.push_back(frameMicros); }
+    void stepAndRender() override {
+        steps.push_back(frameMicros);
+        drawnSteps += drawsFrames ? 'D' : '.';
+    }
     void drawWithoutStep() override { ++draws; }
     bool paused() const override { return isPaused; }
     const btDynamicsWorld* world() const override { return nullptr; }
     int windowWidth() const override { return 640; }
     int windowHeight() const override { return 480; }
     void resize(int, int) override {}
-    void setDrawsFrames(bool) override {}
+    void setDrawsFrames(bool draws) override { drawsFrames = draws; }
     FrameClock& liveClock() override { return clock; }
     void useTimeSource(FrameClock& source) override { timeSource = &source; }
+    // F8 (GLUT's special key 8) shows the status line.
+    bool showsOverlaysOnly(const InputEvent& event) const override {
+        return event.kind == InputEvent::Kind::Special && event.values[0] == 8;
+    }
+    void showPlayback(const std::string& text) override { playback = text; }
 
     bool isPaused = false;
     unsigned int frameMicros = 0;
     std::vector<unsigned int> steps;  // the microseconds each step was handed
     int draws = 0;
     std::string keys;  // the keys delivered
+    bool drawsFrames = true;
+    std::string drawnSteps;  // per step: 'D' drawn, '.' not
+    std::string playback;    // the status line's playback part
     CountingClock clock;
     FrameClock* timeSource = nullptr;
 };
@@ -448,6 +460,108 @@ TEST(SessionLoop, TheApplicationIsToldWhetherAReplayPlays) {
     EXPECT_EQ(application.replaying, (std::vector<bool>{true, false}))
         << "replaying, then live once it has ended";
     EXPECT_TRUE(application.pictures.empty());
+}
+
+// A replay in a window with its playback driven by live keys: every recorded frame is played
+// once, in order, with its recorded microseconds; the frames before --from and those that a
+// jump or a fast speed passes are stepped without drawing; the playback's keys reach neither
+// the application nor the world, the status line's F8 does, and any other live key neither.
+TEST(SessionLoop, APlaybackChangesWhichFramesAreDrawnNeverWhatIsPlayed) {
+    Recording recording;
+    recording.file = "r.txt";
+    std::vector<unsigned int> recorded;
+    for (int frame = 0; frame < 20; ++frame) {
+        recording.lines.push_back(line(RecordLine::Type::Step, frame, 100 + unsigned(frame)));
+        recorded.push_back(100 + unsigned(frame));
+    }
+    recording.lines.push_back(line(RecordLine::Type::End, 20));
+    for (size_t i = 0; i < recording.lines.size(); ++i)
+        recording.lineNumbers.push_back(int(i) + 4);
+    InputEvent f8;
+    f8.kind = InputEvent::Kind::Special;
+    f8.values[0] = 8;
+
+    struct Case {
+        const char* what;
+        long long from;
+        std::vector<std::pair<long long, std::string>> keys;  // by the frames played before them
+        std::string drawn;
+    };
+    const Case cases[] = {
+        {"as fast as it goes, every frame drawn", 0, {}, "DDDDDDDDDDDDDDDDDDDD"},
+        {"from frame 5", 5, {}, ".....DDDDDDDDDDDDDDD"},
+        {"from the last frame", 20, {}, "...................."},
+        // The first frame is played as the loop starts, before any key.
+        {"at 8 the steps between the shown ones undrawn", 0, {{0, "-"}}, "D.......D.......D..."},
+        {"at 1/4 and 1 each step drawn", 0, {{0, "------"}, {4, "++"}}, "DDDDDDDDDDDDDDDDDDDD"},
+        {"paused, three single steps, resumed",
+         0,
+         {{3, "i"}, {3, "sss"}, {6, "i"}},
+         "DDDDDDDDDDDDDDDDDDDD"},
+        {"a jump forward past the end", 0, {{2, "]"}}, "DD.................."},
+        {"a jump while paused", 0, {{2, "i"}, {2, "]"}}, "DD.................."},
+        {"live keys that are no playback's", 3, {{1, "eq=["}, {8, "x"}}, "...DDDDDDDDDDDDDDDDD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePlatform platform;
+        FakeApplication application;
+        SessionReplay replay(recording, application, platform);
+        PlaybackControl playback(20, c.from, false);
+        SessionLoop::Options options;
+        options.pacing = false;
+        options.replay = &replay;
+        options.playback = &playback;
+        SessionLoop loop(application, platform, options);
+        loop.start();
+        size_t pressed = 0;
+        while (loop.mode() == Mode::Replaying && !loop.over()) {
+            if (pressed < c.keys.size() && c.keys[pressed].first <= replay.framesPlayed()) {
+                for (const char k : c.keys[pressed++].second) {
+                    // 'q' ends the session: the case with it sends it last.
+                    if (k != 'q')
+                        loop.input(key(k));
+                }
+                loop.input(f8);
+            } else if (platform.idleRegistered) {
+                loop.idle();
+            } else {
+                break;
+            }
+        }
+        EXPECT_EQ(application.steps, recorded) << "the recorded microseconds, each once";
+        EXPECT_EQ(application.drawnSteps, c.drawn);
+        EXPECT_EQ(application.keys, std::string(c.keys.size(), char(8)))
+            << "a live key besides F8 reached the application";
+        EXPECT_TRUE(application.drawsFrames) << "the frames after the replay are drawn";
+        EXPECT_EQ(application.playback, "") << "the status line's part stays after the replay";
+        EXPECT_TRUE(replay.finished());
+    }
+}
+
+// The status line's part says where the replay is as each frame is drawn.
+TEST(SessionLoop, ThePlaybacksStatusSaysTheFrameBeingDrawn) {
+    FakePlatform platform;
+    FakeApplication application;
+    SessionReplay replay(fourFrames(), application, platform);
+    PlaybackControl playback(2, 0, false);
+    SessionLoop::Options options;
+    options.pacing = false;
+    options.replay = &replay;
+    options.playback = &playback;
+    SessionLoop loop(application, platform, options);
+    loop.start();  // the first step
+    EXPECT_EQ(application.playback, "replay frame 1 of 2  speed fastest");
+    loop.input(key('i'));
+    EXPECT_EQ(application.playback, "replay frame 1 of 2  speed fastest, paused");
+    EXPECT_FALSE(platform.idleRegistered) << "a held playback needs no idle function";
+    loop.input(key('s'));
+    EXPECT_TRUE(platform.idleRegistered);
+    loop.idle();  // the frame drawn without a step
+    EXPECT_EQ(application.playback, "replay frame 1 of 2  speed fastest, paused");
+    loop.idle();  // the second step
+    EXPECT_EQ(application.playback, "replay frame 2 of 2  speed fastest, paused");
+    EXPECT_EQ(application.steps, (std::vector<unsigned int>{7000, 8000}));
 }
 
 }  // namespace

@@ -87,6 +87,58 @@ TEST(SessionOptions, CommandLinesThatDoNotGoTogetherAreRefused) {
     EXPECT_TRUE(take({"--record", "-x.txt"}).ok) << "one dash is a file name like any other";
 }
 
+// --from takes a whole frame number 0 or more within the recording; it and --any-build go with
+// --replay only, --from in a window only.
+TEST(SessionOptions, FromAndAnyBuildAreTakenWithAReplayAndRefusedOtherwise) {
+    const Taken both = take({"--replay", "r.txt", "--from", "0120", "--any-build", "-iconic"});
+    ASSERT_TRUE(both.ok) << both.error;
+    EXPECT_EQ(both.options.fromFrame, 120);
+    EXPECT_TRUE(both.options.anyBuild);
+    EXPECT_EQ(both.left, (std::vector<std::string>{"-iconic"}));
+    const Taken neither = take({"--replay", "r.txt"});
+    EXPECT_EQ(neither.options.fromFrame, -1);
+    EXPECT_FALSE(neither.options.anyBuild);
+
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const std::string number = "--from needs a FRAME, a whole number 0 or more";
+    const Case cases[] = {
+        {{"--replay", "r.txt", "--from"}, number},
+        {{"--replay", "r.txt", "--from", "-5"}, number + ", not \"-5\""},
+        {{"--replay", "r.txt", "--from", "12x"}, number + ", not \"12x\""},
+        {{"--replay", "r.txt", "--from", "1.5"}, number + ", not \"1.5\""},
+        {{"--replay", "r.txt", "--from", ""}, number + ", not \"\""},
+        {{"--replay", "r.txt", "--from", "+3"}, number + ", not \"+3\""},
+        {{"--replay", "r.txt", "--from", "1234567890123456789"},
+         number + ", not \"1234567890123456789\""},
+        {{"--from", "10"}, "--from needs --replay FILE"},
+        {{"--any-build"}, "--any-build needs --replay FILE"},
+        {{"--record", "s.txt", "--any-build"}, "--any-build needs --replay FILE"},
+        {{"--replay", "r.txt", "--no-window", "--from", "10"},
+         "--from shows the frames from FRAME on in a window; without a window (--no-window) "
+         "there is nothing to show"},
+    };
+    for (const Case& c : cases) {
+        const Taken taken = take(c.arguments);
+        EXPECT_FALSE(taken.ok) << c.error;
+        EXPECT_EQ(taken.error, c.error);
+    }
+
+    // Within the recording: 0 up to its last frame.
+    std::string error;
+    SessionOptions options;
+    options.replayPath = "r.txt";
+    for (const long long from : {-1ll, 0ll, 599ll, 600ll}) {
+        options.fromFrame = from;
+        EXPECT_TRUE(fromWithinRecording(options, 600, error)) << from;
+    }
+    options.fromFrame = 601;
+    EXPECT_FALSE(fromWithinRecording(options, 600, error));
+    EXPECT_EQ(error, "--from 601: the recording r.txt has 600 frames; FRAME is 0..600");
+}
+
 // The paths that name the file '=' dumps the world to, or the recording to replay, from a
 // folder with the dump, a sub-folder, a link to the folder and links to files.
 TEST(SessionOptions, ARecordingOntoTheDumpOrTheReplayedFileIsRefused) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "animation/Animation.h"
+#include "app/DemoSession.h"
 #include "app/InputCodes.h"
 #include "hud/FrameMeter.h"
 #include "hud/StatusLine.h"
@@ -179,6 +180,26 @@ TEST(StatusLineText, TheAnimationFilesNoticeIsTheLastLineForFiveSeconds) {
             expected.push_back(snapshot.notice);
         EXPECT_EQ(statusLines(snapshot, c.now), expected);
     }
+}
+
+// While a replay plays in the window, where it is comes third, before the dump's outcome and
+// the notice; the stage's snapshot takes it from what the session handed the application.
+TEST(StatusLineText, AReplaysFrameAndSpeedComeRightAfterTheFigureLine) {
+    HudSnapshot snapshot = runningAlone();
+    snapshot.playback = "replay frame 120 of 5000  speed 1/4, paused";
+    snapshot.lastDump.written = true;
+    snapshot.dumpShownSince = 0;
+    snapshot.notice = "animations.toml read again";
+    snapshot.noticeSince = 0;
+    EXPECT_EQ(statusLines(snapshot, 1e6),
+              (std::vector<std::string>{kRunningLine, "figure 1 of 1: idle", snapshot.playback,
+                                        "dump written to testFile.bullet", snapshot.notice}));
+    SceneUnderTest scene;
+    DemoSession session(scene.stage);
+    session.showPlayback("replay frame 1 of 2  speed 1");
+    EXPECT_EQ(snapshotOf(scene.stage).playback, "replay frame 1 of 2  speed 1");
+    session.showPlayback("");
+    EXPECT_EQ(statusLines(snapshotOf(scene.stage), 0).size(), 2u);
 }
 
 std::string figureLine(RagdollStage& stage) {

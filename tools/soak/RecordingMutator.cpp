@@ -1,11 +1,12 @@
 // Makes seeded mutants of a recorded session for scripts/fuzz-recordings: each a copy of the
 // recording with one to three changes, drawn from bytes (flipped, set, inserted, deleted, the file
 // cut at any byte, CRLF line ends), lines (duplicated, dropped, swapped, moved, reversed, headers
-// repeated, lines after the end) and fields (numbers at the edges of their ranges and far beyond,
-// fields added and removed, huge fields, other record words, other spacing), and records that the
-// reader takes (input events of every kind with extreme values, big window sizes, steps with
-// extreme microseconds). Some mutants get their frame numbers counted again after the change, so
-// that a record moved or added still reaches the replay instead of being refused.
+// repeated, lines after the end, the program line's build id changed) and fields (numbers at the
+// edges of their ranges and far beyond, fields added and removed, huge fields, other record words,
+// other spacing), and records that the reader takes (input events of every kind with extreme
+// values, big window sizes, steps with extreme microseconds). Some mutants get their frame numbers
+// counted again after the change, so that a record moved or added still reaches the replay instead
+// of being refused.
 //
 //   recording_mutator --input FILE --folder DIR --seed N --count C
 //
@@ -396,6 +397,30 @@ const std::vector<Operator>& operators() {
              const size_t j = m.random.below(m.lines.size() + 1);
              m.lines.insert(m.lines.begin() + long(j), m.lines[h]);
              return at(h) + " (a header line) again at " + at(j);
+         }},
+        {"build",
+         [](Mutant& m) {
+             // The program line names another build: one that --any-build reads (an id of hex
+             // digits up to 64, or none) or one that no reading takes.
+             const size_t id = m.lines.size() < 2 ? std::string::npos : m.lines[1].rfind(" build ");
+             if (id == std::string::npos)
+                 return std::string("no program line to change");
+             const std::string ids[] = {"0",
+                                        std::string(64, 'f'),
+                                        std::string(65, 'a'),
+                                        "none",
+                                        "0123456789ABCDEF",
+                                        "",
+                                        "00 ",
+                                        "\x1b[2J",
+                                        m.lines[1].substr(id + 7) + "0"};
+             const std::string chosen = ids[m.random.below(std::size(ids))];
+             if (m.random.percent(20)) {
+                 m.lines[1] = "program joint6dof 0.0.1 build " + chosen;
+                 return at(1) + " another version's build \"" + chosen + "\"";
+             }
+             m.lines[1] = m.lines[1].substr(0, id + 7) + chosen;
+             return at(1) + " build \"" + chosen + "\"";
          }},
         {"after-end",
          [](Mutant& m) {
