@@ -41,6 +41,7 @@ SessionReplay::Frame SessionReplay::playToFrame() {
                 playInput(line);
                 break;
             case Type::Close:
+            case Type::Mark:  // acted on live only
                 ++position;
                 break;
             case Type::Animation:

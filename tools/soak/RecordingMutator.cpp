@@ -52,9 +52,10 @@ private:
 
 constexpr int kHeaderLines = 3;
 
-const std::vector<std::string> kWords = {
-    "step",    "draw",  "key",   "keyup", "special", "specialup", "mouse", "motion", "passive",
-    "reshape", "check", "close", "end",   "STEP",    "Key",       "steps", "mous",   "reshape2"};
+const std::vector<std::string> kWords = {"step",      "draw",  "key",    "keyup",   "special",
+                                         "specialup", "mouse", "motion", "passive", "reshape",
+                                         "check",     "close", "end",    "mark",    "STEP",
+                                         "Key",       "steps", "mous",   "reshape2"};
 
 // Numbers at the edges of the fields' ranges and past every integer type, and things that only
 // look like numbers.
@@ -184,7 +185,7 @@ public:
         const std::vector<long long> xy = {0, -1, 1, 320, 639, 640, 65535, 1000000, -1000000};
         const std::vector<long long> modifiers = {0, 1, 2, 3, 4, 5, 6, 7};
         const std::string position = in(xy) + " " + in(xy);
-        switch (random.below(8)) {
+        switch (random.below(9)) {
             case 0:
                 return std::string(random.percent(50) ? "key " : "keyup ") + frame + " " +
                        std::to_string(random.below(256)) + " " + position + " " + in(modifiers);
@@ -207,7 +208,7 @@ public:
                 const char* const buttons[] = {"previous", "next",    "spawn",
                                                "reset",    "pause",   "step",
                                                "slower",   "shadows", "targetpose"};
-                return "button " + frame + " " + buttons[random.below(8)];
+                return "button " + frame + " " + buttons[random.below(9)];
             }
             case 6: {
                 // The settings at and around the ends of their ranges.
@@ -216,6 +217,11 @@ public:
                                               "-9.8", "0", "-0.1", "100",  "1001"};
                 return "setting " + frame + " " + settings[random.below(3)] + " " +
                        values[random.below(10)];
+            }
+            case 7: {
+                // The marks of the keys that act only live, and names that are none.
+                const char* const marks[] = {"save", "picture", "Save", "quit", "save2"};
+                return "mark " + frame + " " + marks[random.below(5)];
             }
             default:
                 return "draw " + frame;
