@@ -4,6 +4,8 @@
 #include <LinearMath/btQuickprof.h>
 #include <LinearMath/btVector3.h>
 
+#include <string>
+
 #include "app/DebugKeys.h"
 #include "app/DumpOutcome.h"
 #include "app/Grabber.h"
@@ -73,6 +75,10 @@ public:
     virtual void claimInput(InputEvent&) {}
     virtual bool takePanelChange(InputEvent&) { return false; }
     virtual void onPanelControl(int, float) {}
+    // A line for the status line: nothing here.
+    virtual void showNotice(const std::string&) {}
+    // Frames are drawn again after a stretch without (a jump back played without drawing).
+    virtual void drawingResumed() {}
 
     // The idle work: steps a measured frame and draws, or only draws while paused.
     void runIdleFrame();

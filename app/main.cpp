@@ -7,9 +7,11 @@
 #include "app/CommandLine.h"
 #include "app/DemoSession.h"
 #include "app/GlutBinding.h"
+#include "app/GlutSession.h"
 #include "app/WorldDump.h"
 #include "scene/RagdollStage.h"
 #include "session/HeadlessReplay.h"
+#include "session/KeptSession.h"
 #include "session/PrintableText.h"
 #include "session/RecordingFormat.h"
 #include "session/SessionLoop.h"
@@ -73,26 +75,45 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    RagdollStage stage;
-    stage.printsKeyHelp = !options.noWindow;
-    stage.useAnimations(animations.set);
-    stage.animationWatch = animations.watch;
-    stage.setupPhysics();
-    stage.setViewDistance(10.0f);
+    // The stage as the program starts it; a jump back builds a new one as a replay starts it,
+    // without the key help and the first animations (the kept session holds them), watching the
+    // same animation file.
+    auto newStage = [&](bool first) {
+        auto made = std::make_unique<RagdollStage>();
+        made->printsKeyHelp = first && !options.noWindow;
+        if (first)
+            made->useAnimations(animations.set);
+        made->animationWatch = animations.watch;
+        made->setupPhysics();
+        made->setViewDistance(10.0f);
+        return made;
+    };
+    std::unique_ptr<RagdollStage> stage = newStage(true);
 
-    DemoSession session(stage);
+    DemoSession session(*stage);
+    session.setRebuild([&]() -> DemoApplication* {
+        std::unique_ptr<RagdollStage> next = newStage(false);
+        next->drawsFrames = stage->drawsFrames;
+        if (next->drawsFrames && glut_session::started())
+            next->initGraphics();
+        stage = std::move(next);
+        currentApplication = stage.get();
+        return stage.get();
+    });
     std::unique_ptr<SessionReplay> replay;
     if (!options.replayPath.empty()) {
         replay = std::make_unique<SessionReplay>(std::move(recording), session, glutPlatform());
         if (options.noWindow)
             return replayWithoutWindow(session, glutPlatform(), *replay, options.check);
     }
+    // A live session keeps its records in memory, for a save (INSERT) and the jumps back ('[',
+    // '{'), recorded to a file too with --record; the loop opens the file once the window is open
+    // (SessionLoop::start).
+    KeptSession kept;
     std::unique_ptr<SessionRecorder> recorder;
-    if (!options.recordPath.empty()) {
-        // The loop opens the file once the window is open (SessionLoop::start).
-        recorder =
-            std::make_unique<SessionRecorder>(session, session.liveClock(), options.recordPath);
-    }
+    if (replay == nullptr)
+        recorder = std::make_unique<SessionRecorder>(session, session.liveClock(),
+                                                     options.recordPath, &kept);
 
     SessionLoop::Options loopOptions;
     loopOptions.pacing = options.pacing;
@@ -108,5 +129,5 @@ int main(int argc, char** argv) {
         height = replay->played().windowHeight;
     }
     return runGlutApplication(argc, argv, width, height, "Joint 6DOF - Sequencial Impulse Solver",
-                              &stage, &loop);
+                              stage.get(), &loop);
 }

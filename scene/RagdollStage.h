@@ -43,6 +43,10 @@ public:
     bool takePanelChange(InputEvent& change) override;
     void onPanelControl(int control, float value) override;
     void drawActiveMarker();
+    // The status line's notice for 5 s.
+    void showNotice(const std::string& text) override;
+    // A panel shown while nothing was drawn gets its ImGui context now.
+    void drawingResumed() override;
 
     // Feeds one frame of `elapsedMicros` (clamped to 1/60 s) to the world: at most one fixed
     // substep, profiled as "stepSimulation", followed by the world's debug drawing when frames are

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class btDynamicsWorld;
 struct AnimationSet;
 class FrameClock;
@@ -35,6 +37,7 @@ public:
     virtual void resize(int width, int height) = 0;
     // Off where no GL context exists (a replay without a window).
     virtual void setDrawsFrames(bool draws) = 0;
+    virtual bool drawing() const { return true; }
 
     // The wall clock of a live session.
     virtual FrameClock& liveClock() = 0;
@@ -57,4 +60,11 @@ public:
     // The changes that the panel made in the frame just drawn, one at a time, as Button and
     // Setting events for the loop to record and deliver; false when none is left.
     virtual bool takePanelChange(InputEvent&) { return false; }
+
+    // A short line for the status line (what a save did, how long a jump took).
+    virtual void showNotice(const std::string&) {}
+    // Builds the application anew, as the program starts it for a replay: a new world with every
+    // setting as at the start, the events and frames since then forgotten. The session's loop
+    // then plays a recording into it (a jump back). False when the application cannot.
+    virtual bool rebuild() { return false; }
 };

@@ -1,15 +1,26 @@
 #include "session/SessionLoop.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 
+#include "session/FileReplacement.h"
+#include "session/KeptSession.h"
 #include "session/SessionApplication.h"
 #include "session/SessionPlatform.h"
 #include "session/SessionRecorder.h"
 #include "session/SessionReplay.h"
+#include "session/SessionRewind.h"
 
 SessionLoop::SessionLoop(SessionApplication& application, SessionPlatform& platform,
                          Options options)
-    : application(application), platform(platform), options(options), replay(options.replay) {}
+    : application(application),
+      platform(platform),
+      options(options),
+      replay(options.replay),
+      rewind(std::make_unique<SessionRewind>(application, platform)) {}
+
+SessionLoop::~SessionLoop() = default;
 
 SessionLoop::Mode SessionLoop::mode() const {
     if (replay != nullptr)
@@ -39,7 +50,8 @@ void SessionLoop::chooseTimeSource() {
 void SessionLoop::start() {
     // The recording's file is created only now that the window is open: a program that cannot
     // open its window (GLUT ends it then) leaves the file as it was.
-    if (options.recorder != nullptr && !options.recorder->open())
+    if (options.recorder != nullptr && !options.recorder->open() &&
+        options.recorder->keptSession() == nullptr)
         options.recorder = nullptr;
     chooseTimeSource();
     updateIdleFunction();
@@ -61,14 +73,23 @@ void SessionLoop::input(const InputEvent& live) {
     if (ended)
         return;
     InputEvent event = live;
+    if (event.kind == InputEvent::Kind::Reshape) {
+        liveWidth = event.values[0];
+        liveHeight = event.values[1];
+    }
+    bool pressed = false;
+    const session_keys::Key key = session_keys::keyOf(event, pressed);
     if (replaying()) {
         if (event.endsSession()) {
             ended = true;
             platform.leaveMainLoop();
-        } else if (event.kind == InputEvent::Kind::Reshape) {
-            liveWidth = event.values[0];
-            liveHeight = event.values[1];
+        } else if (key == session_keys::Key::Back || key == session_keys::Key::ToStart) {
+            sessionKey(key, pressed);
         }
+        return;
+    }
+    if (key != session_keys::Key::None) {
+        sessionKey(key, pressed);
         return;
     }
     application.claimInput(event);
@@ -193,4 +214,101 @@ void SessionLoop::closed() {
 void SessionLoop::finish() {
     if (options.recorder != nullptr)
         options.recorder->finish();
+}
+
+void SessionLoop::sessionKey(session_keys::Key key, bool pressed) {
+    const int bit = 1 << int(key);
+    if (!pressed) {
+        heldSessionKeys &= ~bit;
+        return;
+    }
+    if ((heldSessionKeys & bit) != 0)
+        return;  // a held key's repeat
+    heldSessionKeys |= bit;
+    switch (key) {
+        case session_keys::Key::Save:
+            saveSession();
+            break;
+        case session_keys::Key::Back:
+            goBack(session_keys::kBackFrames);
+            break;
+        case session_keys::Key::ToStart:
+            goBack(-1);
+            break;
+        case session_keys::Key::None:
+            break;
+    }
+}
+
+void SessionLoop::tell(const std::string& line, const std::string& notice) {
+    std::fprintf(stderr, "joint6dof: %s\n", line.c_str());
+    application.showNotice(notice);
+}
+
+void SessionLoop::saveSession() {
+    SessionRecorder* recorder = options.recorder;
+    if (recorder == nullptr || recorder->keptSession() == nullptr || mode() != Mode::Recording) {
+        tell("this session is not kept (it began with a replay): INSERT saves nothing",
+             "nothing to save");
+        return;
+    }
+    recorder->mark("save");
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    const std::string name = std::string("joint6dof-session-") + stamp + ".txt";
+    std::string error;
+    const long long frames = recorder->frames();
+    if (replaceFile(name, recorder->savedText(), error))
+        tell("the session so far (" + std::to_string(frames) + " frames) is saved to " + name,
+             "session saved to " + name);
+    else
+        tell("cannot save the session to " + name + ": " + error + "; the program goes on",
+             "cannot save the session: " + error);
+}
+
+void SessionLoop::goBack(long long frames) {
+    char took[64];
+    if (replaying()) {
+        const long long now = replay->framesPlayed();
+        const long long target = frames < 0 ? 0 : std::max(0LL, now - frames);
+        if (!rewind->replayTo(*replay, target)) {
+            tell("the world cannot be built anew: the replay goes on", "cannot go back");
+            return;
+        }
+        std::snprintf(took, sizeof took, "back to frame %lld in %.2f s", target,
+                      rewind->lastSeconds());
+        chooseTimeSource();
+        pacer.restart(FramePacer::monotonicNow());
+        tell(std::string("replay ") + took, took);
+        return;
+    }
+    SessionRecorder* recorder = options.recorder;
+    if (recorder == nullptr || mode() != Mode::Recording) {
+        tell("this session is not kept (it began with a replay): it cannot go back",
+             "cannot go back");
+        return;
+    }
+    const long long now = recorder->frames();
+    const long long target = frames < 0 ? 0 : std::max(0LL, now - frames);
+    std::string why;
+    if (!rewind->goLiveFrom(*recorder, target, why)) {
+        tell("cannot go back to frame " + std::to_string(target) + ": " + why, "cannot go back");
+        return;
+    }
+    chooseTimeSource();
+    std::snprintf(took, sizeof took, "back to frame %lld in %.2f s", target, rewind->lastSeconds());
+    tell(std::string(took) + ", live from there", took);
+    // The window keeps its size: the world built anew learns it as a recorded event.
+    if (liveWidth >= 0 &&
+        (liveWidth != application.windowWidth() || liveHeight != application.windowHeight())) {
+        InputEvent reshape;
+        reshape.kind = InputEvent::Kind::Reshape;
+        reshape.values[0] = liveWidth;
+        reshape.values[1] = liveHeight;
+        input(reshape);
+    }
+    pacer.restart(FramePacer::monotonicNow());
+    updateIdleFunction();
+    platform.postRedisplay();
 }

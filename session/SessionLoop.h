@@ -1,13 +1,18 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "session/FramePacer.h"
 #include "session/InputEvent.h"
+#include "session/SessionKeys.h"
 
 class FrameClock;
 class SessionApplication;
 class SessionPlatform;
 class SessionRecorder;
 class SessionReplay;
+class SessionRewind;
 
 // What happens between the window's callbacks and the application: a recorder, when one is
 // given, opens its file as the loop starts, with the window open, and records every input event
@@ -21,6 +26,11 @@ class SessionReplay;
 // clock, the recorder, which reads the live clock, or the replay) and hands the microseconds to
 // the application before its stepAndRender. The application's own steps (the single step key)
 // read the same source, which the loop hands it whenever the mode changes.
+//
+// The session's own keys (SessionKeys.h) never reach the world nor a recording as keys: INSERT
+// (live) records a `save` mark and writes the session that the recorder keeps to a file of its
+// own; '[' and '{' go back, live or replaying (SessionRewind), and live the recorder then keeps
+// the course taken from there.
 class SessionLoop {
 public:
     struct Options {
@@ -35,6 +45,7 @@ public:
     enum class Mode { Live, Recording, Replaying, ReplayEnded };
 
     SessionLoop(SessionApplication& application, SessionPlatform& platform, Options options);
+    ~SessionLoop();
 
     // Called once the window is open, before the main loop: opens the recording, registers the
     // idle function as the world needs it and draws the first frame.
@@ -65,6 +76,12 @@ private:
     void takePanelChanges();
     void afterInput();
     void updateIdleFunction();
+    // The session's keys (SessionKeys.h): a press acts, a held key's repeats and its release not.
+    void sessionKey(session_keys::Key key, bool pressed);
+    void saveSession();
+    // Back `frames` frames (all of them: -1), live or replaying.
+    void goBack(long long frames);
+    void tell(const std::string& line, const std::string& notice);
 
     SessionApplication& application;
     SessionPlatform& platform;
@@ -77,4 +94,6 @@ private:
     // The live window's size while a replay holds the live reshape back (-1: none arrived).
     int liveWidth = -1;
     int liveHeight = -1;
+    std::unique_ptr<SessionRewind> rewind;
+    int heldSessionKeys = 0;
 };

@@ -86,6 +86,14 @@ void SessionReplay::playInput(const RecordLine& line) {
         platform.reshapeWindow(line.event.values[0], line.event.values[1]);
 }
 
+void SessionReplay::restart() {
+    position = 0;
+    steps = 0;
+    checks = 0;
+    failure = false;
+    firstDifference.clear();
+}
+
 unsigned int SessionReplay::frameMicros() {
     if (!finished() && recording.lines[position].type == Type::Check) {
         compare(recording.lines[position]);

@@ -34,6 +34,9 @@ public:
     bool finished() const { return position >= recording.lines.size(); }
 
     unsigned int frameMicros() override;
+    // From the recording's first line again, as if nothing had been played (a jump back: the
+    // application is built anew first).
+    void restart();
 
     bool failed() const { return failure; }
     long long framesPlayed() const { return steps; }
