@@ -7,9 +7,8 @@
 #include "app/CommandLine.h"
 #include "app/DemoSession.h"
 #include "app/GlutBinding.h"
-#include "app/GlutSession.h"
 #include "app/WorldDump.h"
-#include "scene/RagdollStage.h"
+#include "scene/StageHolder.h"
 #include "session/HeadlessReplay.h"
 #include "session/KeptSession.h"
 #include "session/PrintableText.h"
@@ -75,30 +74,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The stage as the program starts it; a jump back builds a new one as a replay starts it,
-    // without the key help and the first animations (the kept session holds them), watching the
-    // same animation file.
-    auto newStage = [&](bool first) {
-        auto made = std::make_unique<RagdollStage>();
-        made->printsKeyHelp = first && !options.noWindow;
-        if (first)
-            made->useAnimations(animations.set);
-        made->animationWatch = animations.watch;
-        made->setupPhysics();
-        made->setViewDistance(10.0f);
-        return made;
-    };
-    std::unique_ptr<RagdollStage> stage = newStage(true);
-
-    DemoSession session(*stage);
+    // A jump back builds the stage anew as a replay starts it (StageHolder.h).
+    StageHolder stages({!options.noWindow, animations.set, animations.watch});
+    DemoSession session(stages.stage());
     session.setRebuild([&]() -> DemoApplication* {
-        std::unique_ptr<RagdollStage> next = newStage(false);
-        next->drawsFrames = stage->drawsFrames;
-        if (next->drawsFrames && glut_session::started())
-            next->initGraphics();
-        stage = std::move(next);
-        currentApplication = stage.get();
-        return stage.get();
+        currentApplication = &stages.rebuild();
+        return currentApplication;
     });
     std::unique_ptr<SessionReplay> replay;
     if (!options.replayPath.empty()) {
@@ -129,5 +110,5 @@ int main(int argc, char** argv) {
         height = replay->played().windowHeight;
     }
     return runGlutApplication(argc, argv, width, height, "Joint 6DOF - Sequencial Impulse Solver",
-                              stage.get(), &loop);
+                              &stages.stage(), &loop);
 }

@@ -2,7 +2,6 @@
 // and the old dump, or the file a link points at, stays as it was with no temporary file left.
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include "tests/support/BoundPermissions.h"
 #include "tests/support/DumpReader.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace {
@@ -28,38 +28,6 @@ std::string contentOf(const std::string& path) {
 void writeFile(const std::string& path, const std::string& bytes, mode_t mode) {
     std::ofstream(path, std::ios::binary) << bytes;
     ASSERT_EQ(::chmod(path.c_str(), mode), 0);
-}
-
-// A tmpfs of 64 KiB mounted for the test's lifetime (root only).
-class SmallDisk {
-public:
-    explicit SmallDisk(const std::string& at) : path(at) {
-        ::mkdir(path.c_str(), 0755);
-        mounted = ::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k") == 0;
-    }
-    ~SmallDisk() {
-        if (mounted)
-            ::umount(path.c_str());
-    }
-    bool mounted = false;
-    const std::string path;
-};
-
-// Fills the disk at `folder` with one file until no more than `left` bytes of room remain.
-void fillDisk(const std::string& folder, long long left) {
-    std::ofstream filler(folder + "/filler", std::ios::binary);
-    const std::string block(1024, 'f');
-    for (;;) {
-        filler.write(block.data(), std::streamsize(block.size()));
-        filler.flush();
-        if (!filler)
-            return;
-        struct stat info {};
-        ::stat((folder + "/filler").c_str(), &info);
-        // tmpfs counts whole pages: stop while a few pages are left.
-        if (info.st_size + left >= 64 * 1024)
-            return;
-    }
 }
 
 TEST(WorldDumpFault, OnAFullDiskTheOldDumpIsUntouchedAndTheFailureSaid) {
