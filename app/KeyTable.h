@@ -14,7 +14,7 @@ struct KeyGroup {
 };
 
 // The groups in the README's order: the figures, the camera, the simulation and drawing, the
-// debug drawing, the overlays, the mouse.
+// session, the debug drawing, the overlays, the mouse.
 const std::vector<KeyGroup>& keyTable();
 
 // A cell as plain text: without its backquotes.
