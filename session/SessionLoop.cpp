@@ -216,6 +216,11 @@ void SessionLoop::finish() {
         options.recorder->finish();
 }
 
+void SessionLoop::recordMark(const char* name) {
+    if (mode() == Mode::Recording)
+        options.recorder->mark(name);
+}
+
 void SessionLoop::sessionKey(session_keys::Key key, bool pressed) {
     const int bit = 1 << int(key);
     if (!pressed) {
@@ -252,7 +257,7 @@ void SessionLoop::saveSession() {
              "nothing to save");
         return;
     }
-    recorder->mark("save");
+    recordMark("save");
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));

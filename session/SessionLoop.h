@@ -56,6 +56,9 @@ public:
     void closed();
     // The main loop has returned: the recorder writes the session's end.
     void finish();
+    // A key that acts only live has acted (RecordingFormat.h's mark names, e.g. "picture"): a live
+    // session records its mark, in the kept session and the file of --record; a replay nothing.
+    void recordMark(const char* name);
 
     Mode mode() const;
     bool replaying() const { return mode() == Mode::Replaying; }

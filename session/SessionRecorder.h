@@ -29,7 +29,8 @@ public:
     ~SessionRecorder() override;
 
     // Creates (or replaces) the file and writes the header; false (said on standard error) when
-    // it cannot. Nothing touches the file before this; once it is open, it stays open.
+    // it cannot, and false without a path. Nothing touches the file before this; once it is open,
+    // it stays open.
     bool open();
 
     void input(const InputEvent& event);

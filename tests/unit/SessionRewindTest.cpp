@@ -54,6 +54,9 @@ InputEvent made(Kind kind, std::vector<int> values, int modifiers = 0, float set
 InputEvent key(unsigned char code, int modifiers = 0) {
     return made(Kind::Key, {code, 0, 0}, modifiers);
 }
+InputEvent keyUp(unsigned char code) {
+    return made(Kind::KeyUp, {code, 0, 0});
+}
 InputEvent released(int special) {
     return made(Kind::SpecialUp, {special, 0, 0});
 }
@@ -283,6 +286,23 @@ TEST(SessionRewind, ALiveJumpBackThenAnotherCourseKeepsThatCourseAndItsSettings)
         EXPECT_EQ(replayed(kept, settings), 0) << "the saved course does not replay";
         EXPECT_EQ(settings, settingsOf(live.stage()));
     }
+}
+
+TEST(SessionRewind, AHeldSessionKeyActsOnceAndAMarkIsRecordedWhereItActed) {
+    Program live;
+    live.run(700);
+    // The server's auto-repeat: presses without a release between them.
+    live.loop->input(key('['));
+    live.run(10);
+    live.loop->input(key('['));
+    live.loop->input(key('['));
+    EXPECT_EQ(live.recorder.frames(), 110) << "a repeat of '[' went back again";
+    live.loop->input(keyUp('['));
+    live.loop->recordMark("picture");
+    EXPECT_NE(live.recorder.savedText().find("\nmark 110 picture\nend 110 "), std::string::npos)
+        << live.recorder.savedText().substr(live.recorder.savedText().size() - 200);
+    live.press(key('['));
+    EXPECT_EQ(live.recorder.frames(), 0);
 }
 
 TEST(SessionRewind, AReplayGoneBackInOneProcessEndsAsPlayedThroughAndAsAFreshOne) {
