@@ -224,7 +224,10 @@ void SessionLoop::recordMark(const char* name) {
 void SessionLoop::sessionKey(session_keys::Key key, bool pressed) {
     const int bit = 1 << int(key);
     if (!pressed) {
-        heldSessionKeys &= ~bit;
+        // '[' and '{' are one key, with SHIFT or without: SHIFT let go first, the release of '{'
+        // comes as '['s.
+        const int jumps = 1 << int(session_keys::Key::Back) | 1 << int(session_keys::Key::ToStart);
+        heldSessionKeys &= ~(key == session_keys::Key::Save ? bit : jumps);
         return;
     }
     if ((heldSessionKeys & bit) != 0)

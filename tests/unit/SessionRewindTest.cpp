@@ -301,8 +301,13 @@ TEST(SessionRewind, AHeldSessionKeyActsOnceAndAMarkIsRecordedWhereItActed) {
     live.loop->recordMark("picture");
     EXPECT_NE(live.recorder.savedText().find("\nmark 110 picture\nend 110 "), std::string::npos)
         << live.recorder.savedText().substr(live.recorder.savedText().size() - 200);
-    live.press(key('['));
-    EXPECT_EQ(live.recorder.frames(), 0);
+    // '{' released as '[' (SHIFT let go first) is released all the same.
+    live.run(10);
+    live.loop->input(key('{', input::kShift));
+    live.loop->input(keyUp('['));
+    live.run(10);
+    live.press(key('{', input::kShift));
+    EXPECT_EQ(live.recorder.frames(), 0) << "the second '{' was taken for a repeat";
 }
 
 TEST(SessionRewind, AReplayGoneBackInOneProcessEndsAsPlayedThroughAndAsAFreshOne) {
