@@ -40,29 +40,6 @@ void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-long long stepsRecorded(const std::string& recording) {
-    const std::string text = readFile(recording);
-    long long steps = 0;
-    for (size_t at = text.find("\nstep "); at != std::string::npos;
-         at = text.find("\nstep ", at + 1))
-        ++steps;
-    return steps;
-}
-
-// Waits until `done` holds or the program has ended or `timeoutSeconds` have passed; returns
-// whether it holds.
-bool waitUntil(ProgramUnderTest& program, const std::function<bool()>& done,
-               double timeoutSeconds = 60) {
-    const auto start = std::chrono::steady_clock::now();
-    while (!done()) {
-        if (!program.running() || std::chrono::steady_clock::now() - start >
-                                      std::chrono::duration<double>(timeoutSeconds))
-            return done();
-        ProgramUnderTest::pause(0.05);
-    }
-    return true;
-}
-
 // The program replaying `recording` with these further arguments; without a window it runs with
 // no display at all.
 ProgramUnderTest::Options replayOptions(const std::string& recording, bool window,

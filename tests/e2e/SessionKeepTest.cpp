@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 
@@ -16,25 +15,12 @@ namespace {
 
 constexpr int kRightButton = 3;  // X's
 
-// Waits until `done` holds, the program has ended or `timeoutSeconds` have passed.
-bool waitFor(ProgramUnderTest& program, const std::function<bool()>& done,
-             double timeoutSeconds = 60) {
-    const auto start = std::chrono::steady_clock::now();
-    while (!done()) {
-        if (!program.running() || std::chrono::steady_clock::now() - start >
-                                      std::chrono::duration<double>(timeoutSeconds))
-            return done();
-        ProgramUnderTest::pause(0.05);
-    }
-    return true;
-}
-
 // Presses INSERT and waits for the program to say where it saved the session; its path.
 std::string save(ProgramUnderTest& program) {
     const std::string said = "is saved to ";
     const size_t before = program.stderrText().size();
     program.key("Insert");
-    EXPECT_TRUE(waitFor(program, [&] {
+    EXPECT_TRUE(waitUntil(program, [&] {
         return program.stderrText().find(said, before) != std::string::npos;
     })) << program.stderrText();
     const std::string text = program.stderrText();
@@ -44,16 +30,6 @@ std::string save(ProgramUnderTest& program) {
     const std::string name = text.substr(at + said.size(), text.find('\n', at) - at - said.size());
     EXPECT_EQ(name.rfind("joint6dof-session-", 0), 0u) << name;
     return program.folder() + "/" + name;
-}
-
-// The steps in a recording file so far.
-long long stepsIn(const std::string& path) {
-    const std::string text = fileBytes(path);
-    long long steps = 0;
-    for (size_t at = text.find("\nstep "); at != std::string::npos;
-         at = text.find("\nstep ", at + 1))
-        ++steps;
-    return steps;
 }
 
 TEST(SessionKeep, ASavedSessionReplaysToTheDumpsOfTheLiveRun) {
@@ -115,11 +91,11 @@ TEST(SessionKeep, ALiveJumpBackThenAnotherCourseSavesAndRecordsThatCourse) {
         StageSession stage(options);
         stage.program.key("F5 e");
         stage.dump();
-        ASSERT_TRUE(waitFor(
-            stage.program, [&] { return stepsIn(recording) >= c.framesBefore; }, 120));
+        ASSERT_TRUE(waitUntil(
+            stage.program, [&] { return stepsRecorded(recording) >= c.framesBefore; }, 120));
         const std::string jumped = "live from there";
         stage.program.key(c.jumpKey);
-        ASSERT_TRUE(waitFor(stage.program, [&] {
+        ASSERT_TRUE(waitUntil(stage.program, [&] {
             return stage.program.stderrText().find(jumped) != std::string::npos;
         })) << stage.program.stderrText();
         // Another course from there.
@@ -148,8 +124,8 @@ TEST(SessionKeep, GoingBackInAReplaysWindowEndsAtTheDumpsOfPlayingThrough) {
         StageSession stage(options);
         stage.program.key("F5 e");
         stage.dump();
-        waitFor(
-            stage.program, [&] { return stepsIn(recording) >= 800; }, 120);
+        waitUntil(
+            stage.program, [&] { return stepsRecorded(recording) >= 800; }, 120);
         stage.program.key("F3");
         stage.dump();
         live = fileBytes(stage.program.dumpPath());
@@ -163,7 +139,7 @@ TEST(SessionKeep, GoingBackInAReplaysWindowEndsAtTheDumpsOfPlayingThrough) {
         ProgramUnderTest replay(options);
         replay.waitForWindow();
         // Once the replay has played its first '=', well into the recording.
-        ASSERT_TRUE(waitFor(replay, [&] { return !fileBytes(replay.dumpPath()).empty(); }));
+        ASSERT_TRUE(waitUntil(replay, [&] { return !fileBytes(replay.dumpPath()).empty(); }));
         replay.key(keys);
         EXPECT_EQ(replay.waitForExit(240), 0) << replay.stderrText();
         EXPECT_NE(replay.stderrText().find("replay back to frame "), std::string::npos)

@@ -54,6 +54,27 @@ std::string replayedDump(const std::string& recording, bool window) {
     return fileBytes(replay.dumpPath());
 }
 
+long long stepsRecorded(const std::string& path) {
+    const std::string text = fileBytes(path);
+    long long steps = 0;
+    for (size_t at = text.find("\nstep "); at != std::string::npos;
+         at = text.find("\nstep ", at + 1))
+        ++steps;
+    return steps;
+}
+
+bool waitUntil(ProgramUnderTest& program, const std::function<bool()>& done,
+               double timeoutSeconds) {
+    const auto start = Clock::now();
+    while (!done()) {
+        if (!program.running() ||
+            Clock::now() - start > std::chrono::duration<double>(timeoutSeconds))
+            return done();
+        ProgramUnderTest::pause(0.05);
+    }
+    return true;
+}
+
 LoadedDump StageSession::dump() {
     LoadedDump read = program.dump(30);
     if (!read.loaded)

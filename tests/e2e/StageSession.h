@@ -12,6 +12,14 @@
 // must be 0 and its checksums agree; returns the dump that the replayed '=' presses left behind.
 std::string replayedDump(const std::string& recording, bool window);
 
+// The steps recorded so far in the recording at `path`.
+long long stepsRecorded(const std::string& path);
+
+// Waits until `done` holds or the program has ended or `timeoutSeconds` have passed; returns
+// whether it holds.
+bool waitUntil(ProgramUnderTest& program, const std::function<bool()>& done,
+               double timeoutSeconds = 60);
+
 // The real program with its window open and its first figure standing, read through world dumps.
 class StageSession {
 public:
