@@ -89,12 +89,11 @@ int main(int argc, char** argv) {
     }
     // A live session keeps its records in memory, for a save (INSERT) and the jumps back ('[',
     // '{'), recorded to a file too with --record; the loop opens the file once the window is open
-    // (SessionLoop::start).
+    // (SessionLoop::start). After a replay in a window the session goes on live, kept from the
+    // replayed records on.
     KeptSession kept;
-    std::unique_ptr<SessionRecorder> recorder;
-    if (replay == nullptr)
-        recorder = std::make_unique<SessionRecorder>(session, session.liveClock(),
-                                                     options.recordPath, &kept);
+    auto recorder =
+        std::make_unique<SessionRecorder>(session, session.liveClock(), options.recordPath, &kept);
 
     SessionLoop::Options loopOptions;
     loopOptions.pacing = options.pacing;

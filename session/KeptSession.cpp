@@ -38,3 +38,10 @@ std::string KeptSession::savedBefore(long long frame) const {
                            : text.size();
     return recording_format::header() + text.substr(0, end);
 }
+
+void KeptSession::clear() {
+    text.clear();
+    stepStarts.clear();
+    pendingCheck = 0;
+    full = false;
+}

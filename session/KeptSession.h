@@ -33,6 +33,8 @@ public:
     // and keeps again; false (nothing dropped) when fewer frames are kept.
     bool cutAt(long long frame);
 
+    // Nothing kept, and keeping.
+    void clear();
     // A recording of the records before frame `frame`'s step (frames() at most), without its end.
     std::string savedBefore(long long frame) const;
     // A whole recording of the kept records: the header, the records, then `end` (a recording's

@@ -26,7 +26,7 @@ SessionLoop::Mode SessionLoop::mode() const {
     if (replay != nullptr)
         return Mode::Replaying;
     if (options.replay != nullptr)
-        return Mode::ReplayEnded;
+        return keptAfterReplay ? Mode::Recording : Mode::ReplayEnded;
     return options.recorder != nullptr ? Mode::Recording : Mode::Live;
 }
 
@@ -93,7 +93,7 @@ void SessionLoop::input(const InputEvent& live) {
         return;
     }
     application.claimInput(event);
-    if (options.recorder != nullptr)
+    if (mode() == Mode::Recording)
         options.recorder->input(event);
     if (event.endsSession())
         ended = true;
@@ -135,7 +135,7 @@ void SessionLoop::step() {
 }
 
 void SessionLoop::drawWithoutStep() {
-    if (options.recorder != nullptr)
+    if (mode() == Mode::Recording)
         options.recorder->drew();
     application.drawWithoutStep();
     takePanelChanges();
@@ -192,13 +192,22 @@ void SessionLoop::endReplay() {
         endSession(options.check ? replay->checkStatus() : 0);
         return;
     }
-    // Live from here on, at the window's own size.
+    // Live from here on, at the window's own size, kept from the replayed records on.
+    const SessionReplay& played = *replay;
     replay = nullptr;
+    if (options.recorder != nullptr && options.recorder->keptSession() != nullptr) {
+        options.recorder->keepFrom(played.played(), played.framesPlayed());
+        keptAfterReplay = true;
+    }
     std::fprintf(stderr, "joint6dof: the replay has ended, the program goes on live\n");
     chooseTimeSource();
     if (liveWidth >= 0 &&
-        (liveWidth != application.windowWidth() || liveHeight != application.windowHeight()))
-        application.resize(liveWidth, liveHeight);
+        (liveWidth != application.windowWidth() || liveHeight != application.windowHeight())) {
+        if (keptAfterReplay)
+            resizeLive();  // recorded, as the window's own change
+        else
+            application.resize(liveWidth, liveHeight);
+    }
     updateIdleFunction();
     platform.postRedisplay();
 }
@@ -214,6 +223,14 @@ void SessionLoop::closed() {
 void SessionLoop::finish() {
     if (options.recorder != nullptr)
         options.recorder->finish();
+}
+
+void SessionLoop::resizeLive() {
+    InputEvent reshape;
+    reshape.kind = InputEvent::Kind::Reshape;
+    reshape.values[0] = liveWidth;
+    reshape.values[1] = liveHeight;
+    input(reshape);
 }
 
 void SessionLoop::recordMark(const char* name) {
@@ -256,8 +273,7 @@ void SessionLoop::tell(const std::string& line, const std::string& notice) {
 void SessionLoop::saveSession() {
     SessionRecorder* recorder = options.recorder;
     if (recorder == nullptr || recorder->keptSession() == nullptr || mode() != Mode::Recording) {
-        tell("this session is not kept (it began with a replay): INSERT saves nothing",
-             "nothing to save");
+        tell("this session is not kept: INSERT saves nothing", "nothing to save");
         return;
     }
     recordMark("save");
@@ -293,8 +309,7 @@ void SessionLoop::goBack(long long frames) {
     }
     SessionRecorder* recorder = options.recorder;
     if (recorder == nullptr || mode() != Mode::Recording) {
-        tell("this session is not kept (it began with a replay): it cannot go back",
-             "cannot go back");
+        tell("this session is not kept: it cannot go back", "cannot go back");
         return;
     }
     const long long now = recorder->frames();
@@ -309,13 +324,8 @@ void SessionLoop::goBack(long long frames) {
     tell(std::string(took) + ", live from there", took);
     // The window keeps its size: the world built anew learns it as a recorded event.
     if (liveWidth >= 0 &&
-        (liveWidth != application.windowWidth() || liveHeight != application.windowHeight())) {
-        InputEvent reshape;
-        reshape.kind = InputEvent::Kind::Reshape;
-        reshape.values[0] = liveWidth;
-        reshape.values[1] = liveHeight;
-        input(reshape);
-    }
+        (liveWidth != application.windowWidth() || liveHeight != application.windowHeight()))
+        resizeLive();
     pacer.restart(FramePacer::monotonicNow());
     updateIdleFunction();
     platform.postRedisplay();

@@ -85,6 +85,8 @@ private:
     // Back `frames` frames (all of them: -1), live or replaying.
     void goBack(long long frames);
     void tell(const std::string& line, const std::string& notice);
+    // The live window's size reaches the application as a live reshape (and is recorded).
+    void resizeLive();
 
     SessionApplication& application;
     SessionPlatform& platform;
@@ -99,4 +101,6 @@ private:
     int liveHeight = -1;
     std::unique_ptr<SessionRewind> rewind;
     int heldSessionKeys = 0;
+    // A replay that went on live: the recorder keeps the session from the replayed records on.
+    bool keptAfterReplay = false;
 };

@@ -114,6 +114,33 @@ bool SessionRecorder::resumeAt(long long frame) {
     return file != nullptr;
 }
 
+void SessionRecorder::keepFrom(const Recording& played, long long frames) {
+    if (kept == nullptr)
+        return;
+    kept->clear();
+    // A recording cut off inside a set of animations, or right after a check, was not played
+    // there: what is kept ends before.
+    size_t end = played.lines.size();
+    for (size_t i = 0; i < played.lines.size(); ++i) {
+        const RecordLine& line = played.lines[i];
+        if (line.type == RecordLine::Type::Animation && line.index == 1)
+            end = i;
+        if (line.set >= 0)
+            end = played.lines.size();
+    }
+    if (end > 0 && played.lines[end - 1].type == RecordLine::Type::Check)
+        --end;
+    for (size_t i = 0; i < end; ++i) {
+        const RecordLine& line = played.lines[i];
+        const bool ending = line.type == RecordLine::Type::End ||
+                            line.type == RecordLine::Type::Close ||
+                            (line.type == RecordLine::Type::Input && line.event.endsSession());
+        if (!ending)
+            kept->append(recording_format::formatLine(line), line.type);
+    }
+    resumeAt(frames);
+}
+
 void SessionRecorder::finish() {
     if (file == nullptr)
         return;

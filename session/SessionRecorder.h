@@ -55,6 +55,10 @@ public:
     // the kept session (at once, as a save writes) and goes on being written. False, said on
     // standard error, when the file cannot be replaced: the recording stops, its file as it was.
     bool resumeAt(long long frame);
+    // A replay of `played` has ended after `frames` frames and the session goes on live: the kept
+    // session becomes its records (without the end, the close and the key that ended it), and the
+    // recorder goes on from there.
+    void keepFrom(const Recording& played, long long frames);
 
     SessionRecorder(const SessionRecorder&) = delete;
     SessionRecorder& operator=(const SessionRecorder&) = delete;

@@ -120,12 +120,15 @@ struct Program {
         options.recorder = &recorder;
         loop = std::make_unique<SessionLoop>(counting, glutPlatform(), options);
     }
-    explicit Program(Recording recording) : kept(0), recorder(counting, clock, "", &kept) {
+    // A replay in a window (`check`: ending with it; without, it goes on live, kept).
+    explicit Program(Recording recording, bool check = true)
+        : recorder(counting, clock, "", &kept) {
         session.setRebuild([this] { return &stages.rebuild(); });
         replay = std::make_unique<SessionReplay>(std::move(recording), counting, glutPlatform());
         options.pacing = false;
         options.replay = replay.get();
-        options.check = true;
+        options.recorder = &recorder;
+        options.check = check;
         loop = std::make_unique<SessionLoop>(counting, glutPlatform(), options);
     }
 
@@ -339,6 +342,36 @@ TEST(SessionRewind, AReplayGoneBackInOneProcessEndsAsPlayedThroughAndAsAFreshOne
     EXPECT_EQ(replay.loop->exitStatus(), 0) << replay.replay->summary();
     EXPECT_EQ(settingsOf(replay.stage()), throughSettings);
     EXPECT_EQ(settingsOf(replay.stage()), settingsOf(live.stage()));
+}
+
+TEST(SessionRewind, AReplayThatGoesOnLiveIsKeptFromItsRecordsOn) {
+    Program first;
+    first.run(700, settingsCourse());
+    std::string text = first.recorder.savedText();
+    // Whole, and cut off right after a check, which the replay compares without its frame.
+    const std::string cut = text.substr(0, text.find("\nstep 660 ") + 1);
+    for (const std::string& recorded : {text, cut}) {
+        SCOPED_TRACE(recorded.substr(recorded.size() - 40));
+        Recording recording;
+        std::string error;
+        ASSERT_TRUE(recording_format::parse(recorded, "first.txt", recording, error)) << error;
+        Program replay(std::move(recording), false);
+        // The window's own size, held back while the replay plays: the live session takes it.
+        replay.loop->input(made(Kind::Reshape, {500, 400}));
+        while (replay.loop->mode() == SessionLoop::Mode::Replaying && !replay.loop->over())
+            replay.run(1);
+        ASSERT_EQ(replay.loop->mode(), SessionLoop::Mode::Recording) << "it did not go on live";
+        ASSERT_EQ(replay.recorder.frames(), replay.replay->framesPlayed());
+        replay.run(100, otherCourse());
+        std::string settings;
+        EXPECT_EQ(replayed(replay.recorder.savedText(), settings), 0);
+        EXPECT_EQ(settings, settingsOf(replay.stage()));
+        EXPECT_NE(settings.find("size 500x400"), std::string::npos) << settings;
+        replay.press(key('['));
+        replay.run(50, otherCourse());
+        EXPECT_EQ(replayed(replay.recorder.savedText(), settings), 0);
+        EXPECT_EQ(settings, settingsOf(replay.stage()));
+    }
 }
 
 TEST(SessionRewind, ARecordingFileAfterAJumpHoldsTheCourseTaken) {
