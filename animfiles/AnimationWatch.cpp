@@ -6,7 +6,8 @@ AnimationFileWatch::AnimationFileWatch(std::string path, std::string text)
     : file(std::move(path)), lastText(std::move(text)) {}
 
 std::optional<AnimationFileReading> AnimationFileWatch::check(double nowMicros) {
-    if (lastLook >= 0 && nowMicros - lastLook < kIntervalMicros)
+    // A clock behind the last look is a new one (a stage built anew starts its own): look now.
+    if (lastLook >= 0 && nowMicros >= lastLook && nowMicros - lastLook < kIntervalMicros)
         return std::nullopt;
     lastLook = nowMicros;
     std::string text;

@@ -15,8 +15,9 @@ public:
     // `text` is what the file held when its animations were read.
     AnimationFileWatch(std::string path, std::string text);
 
-    // At a drawn frame, `nowMicros` on a steady clock. The reading of the file when it has
-    // changed since the last look (with its errors when it does not read cleanly), else nothing.
+    // At a drawn frame, `nowMicros` on a steady clock (one behind the last look is taken as a new
+    // clock, and the file is looked at). The reading of the file when it has changed since the
+    // last look (with its errors when it does not read cleanly), else nothing.
     std::optional<AnimationFileReading> check(double nowMicros);
 
     const std::string& path() const { return file; }

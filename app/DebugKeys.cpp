@@ -30,6 +30,10 @@ constexpr KeyBit kKeyBits[] = {
 
 }  // namespace
 
+DebugKeys::DebugKeys() {
+    gDisableDeactivation = false;
+}
+
 bool DebugKeys::toggle(unsigned char key) {
     for (const KeyBit& entry : kKeyBits) {
         if (entry.key != key)

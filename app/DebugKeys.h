@@ -9,6 +9,10 @@ class btDynamicsWorld;
 // frame reads it for its wireframe, its text overlay and its debug drawing.
 class DebugKeys {
 public:
+    // A new table has no bit on, and the library's gDisableDeactivation, which follows its bit,
+    // is off with it: a world built anew in the same program starts as the first one did.
+    DebugKeys();
+
     // Toggles the bit of `key`, if the table has one, and returns whether it had. The bit of
     // btIDebugDraw::DBG_NoDeactivation also sets the library's gDisableDeactivation to match.
     bool toggle(unsigned char key);

@@ -390,8 +390,6 @@ int DemoApplication::profileTextBottom() const {
 void DemoApplication::requestWindowPicture() {
     if (replaying || !drawsFrames)
         return;
-    if (recordMark)
-        recordMark("picture");
     windowPictures.requestPicture();
 }
 

@@ -4,7 +4,6 @@
 #include <LinearMath/btQuickprof.h>
 #include <LinearMath/btVector3.h>
 
-#include <functional>
 #include <string>
 
 #include "app/DebugKeys.h"
@@ -77,6 +76,10 @@ public:
     virtual void claimInput(InputEvent&) {}
     virtual bool takePanelChange(InputEvent&) { return false; }
     virtual void onPanelControl(int, float) {}
+    // A line for the status line: nothing here.
+    virtual void showNotice(const std::string&) {}
+    // Frames are drawn again after a stretch without (a jump back played without drawing).
+    virtual void drawingResumed() {}
 
     // The idle work: steps a measured frame and draws, or only draws while paused.
     void runIdleFrame();
@@ -149,9 +152,6 @@ public:
     // On while a replay plays (the session sets it): keys that act outside the world, such as
     // F12's picture, are then not acted on.
     bool replaying = false;
-    // The hook for the session's recording of F12: called with "picture" each time the key asks
-    // for a picture live, so that a recording can keep it as a mark. Empty: nothing is kept.
-    std::function<void(const char* mark)> recordMark;
     // Where a replay in a window is, for the status line; empty otherwise.
     std::string playbackStatus;
     // The baseline below the profiler's last line (20 pixels below it) in the last frame drawn.

@@ -5,82 +5,102 @@
 #include "session/InputEvent.h"
 
 void DemoSession::deliverInput(const InputEvent& event) {
-    ::deliverInput(application, event);
+    ::deliverInput(*application, event);
 }
 
 void DemoSession::setFrameMicros(unsigned int micros) {
-    application.frameMicros = micros;
+    application->frameMicros = micros;
 }
 
 void DemoSession::stepAndRender() {
-    application.stepAndRender();
+    application->stepAndRender();
 }
 
 void DemoSession::drawWithoutStep() {
-    if (application.drawsFrames)
-        application.onDisplay();
+    if (application->drawsFrames)
+        application->onDisplay();
     else
-        application.placeCamera();  // the shots and grabs of the next events aim from it
+        application->placeCamera();  // the shots and grabs of the next events aim from it
 }
 
 bool DemoSession::paused() const {
-    return application.idle;
+    return application->idle;
 }
 
 const btDynamicsWorld* DemoSession::world() const {
-    return application.dynamicsWorld;
+    return application->dynamicsWorld;
 }
 
 int DemoSession::windowWidth() const {
-    return application.camera().getScreenWidth();
+    return application->camera().getScreenWidth();
 }
 
 int DemoSession::windowHeight() const {
-    return application.camera().getScreenHeight();
+    return application->camera().getScreenHeight();
 }
 
 void DemoSession::resize(int width, int height) {
-    application.onReshape(width, height);
+    application->onReshape(width, height);
 }
 
 void DemoSession::setDrawsFrames(bool draws) {
-    application.drawsFrames = draws;
+    application->drawsFrames = draws;
+    if (draws)
+        application->drawingResumed();
+}
+
+bool DemoSession::drawing() const {
+    return application->drawsFrames;
+}
+
+void DemoSession::showNotice(const std::string& text) {
+    application->showNotice(text);
+}
+
+bool DemoSession::rebuild() {
+    if (!rebuilder)
+        return false;
+    DemoApplication* built = rebuilder();
+    if (built == nullptr)
+        return false;
+    application = built;
+    return true;
 }
 
 FrameClock& DemoSession::liveClock() {
-    return application.liveFrameClock();
+    return application->liveFrameClock();
 }
 
 void DemoSession::useTimeSource(FrameClock& source) {
-    application.frameClock = &source;
+    application->frameClock = &source;
 }
 
 const AnimationSet* DemoSession::animationsInUse() const {
-    return application.animationsInUse();
+    return application->animationsInUse();
 }
 
 void DemoSession::useAnimations(const AnimationSet* set) {
-    application.useAnimations(set);
+    application->useAnimations(set);
 }
 
 void DemoSession::claimInput(InputEvent& event) {
-    application.claimInput(event);
+    application->claimInput(event);
 }
 
 bool DemoSession::takePanelChange(InputEvent& change) {
-    return application.takePanelChange(change);
+    return application->takePanelChange(change);
 }
 
 void DemoSession::setReplaying(bool replaying) {
-    application.replaying = replaying;
+    application->replaying = replaying;
 }
 
 void DemoSession::pictureNextFrame(const std::string& path) {
-    application.pictures().requestFrame(path);
+    application->pictures().requestFrame(path);
 }
 
 int DemoSession::framePicturesNotWritten() const {
-    return application.pictures().framesNotWritten();
+    return application->pictures().framesNotWritten();
 }
 
 bool DemoSession::showsOverlaysOnly(const InputEvent& event) const {
@@ -89,7 +109,7 @@ bool DemoSession::showsOverlaysOnly(const InputEvent& event) const {
 }
 
 void DemoSession::showPlayback(const std::string& text) {
-    application.playbackStatus = text;
+    application->playbackStatus = text;
 }
 
 void deliverInput(DemoApplication& application, const InputEvent& event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "session/SessionApplication.h"
 
 class DemoApplication;
@@ -10,7 +12,13 @@ struct InputEvent;
 // source through its frameClock.
 class DemoSession : public SessionApplication {
 public:
-    explicit DemoSession(DemoApplication& application) : application(application) {}
+    explicit DemoSession(DemoApplication& application) : application(&application) {}
+
+    // What builds the application anew (a jump back): it makes a new application as the program
+    // starts one, which takes the place of the old one, and returns it; null for none.
+    using Rebuild = std::function<DemoApplication*()>;
+    void setRebuild(Rebuild build) { rebuilder = std::move(build); }
+    DemoApplication& current() const { return *application; }
 
     void deliverInput(const InputEvent& event) override;
     void setFrameMicros(unsigned int micros) override;
@@ -33,9 +41,13 @@ public:
     int framePicturesNotWritten() const override;
     bool showsOverlaysOnly(const InputEvent& event) const override;
     void showPlayback(const std::string& text) override;
+    bool drawing() const override;
+    void showNotice(const std::string& text) override;
+    bool rebuild() override;
 
 private:
-    DemoApplication& application;
+    DemoApplication* application;
+    Rebuild rebuilder;
 };
 
 // Hands the event to the application's handler for its kind.

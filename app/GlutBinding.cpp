@@ -11,6 +11,7 @@
 #include "app/KeyRepeat.h"
 #include "app/WindowClass.h"
 #include "session/InputEvent.h"
+#include "session/SessionKeys.h"
 #include "session/SessionLoop.h"
 #include "session/SessionPlatform.h"
 
@@ -25,6 +26,7 @@ static_assert(input::kKeyPageUp == GLUT_KEY_PAGE_UP && input::kKeyPageDown == GL
               input::kKeyHome == GLUT_KEY_HOME && input::kKeyEnd == GLUT_KEY_END);
 static_assert(input::kShift == GLUT_ACTIVE_SHIFT && input::kCtrl == GLUT_ACTIVE_CTRL &&
               input::kAlt == GLUT_ACTIVE_ALT);
+static_assert(session_keys::kSave == GLUT_KEY_INSERT);
 static_assert(input::kLeftButton == GLUT_LEFT_BUTTON &&
               input::kMiddleButton == GLUT_MIDDLE_BUTTON &&
               input::kRightButton == GLUT_RIGHT_BUTTON && input::kPressed == GLUT_DOWN);

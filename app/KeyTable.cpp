@@ -52,6 +52,18 @@ std::vector<KeyGroup> buildKeyTable() {
              {"`0` .. `9`",
               "profiler: `1`..`9` show the timings of that child, `0` goes back to the parent"},
          }},
+        {"Session",
+         {"Key", "Action"},
+         {
+             {"INSERT",
+              "save the session so far to `joint6dof-session-YYYYMMDD-HHMMSS.txt`, a recording "
+              "that replays as one of `--record`"},
+             {"`[`",
+              "go back 10 s: the world built anew and the session replayed to there; live, you go "
+              "on from there and the course taken is what is kept; in a replay's window, the "
+              "replay goes on from there"},
+             {"`{`", "go back to the start, as `[` does"},
+         }},
         {"Debug drawing",
          {"Key", "Bit", "Draws"},
          {

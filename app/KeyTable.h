@@ -14,8 +14,8 @@ struct KeyGroup {
 };
 
 // The groups in the README's order: the figures, the camera, the simulation and drawing, the
-// debug drawing, the overlays, the mouse (the tables of its "Keys and mouse"), and the keys of a
-// replay in a window (the table of its "A session as data").
+// session, the debug drawing, the overlays, the mouse (the tables of its "Keys and mouse"), and
+// the keys of a replay in a window (the table of its "A session as data").
 const std::vector<KeyGroup>& keyTable();
 
 // A cell as plain text: without its backquotes.

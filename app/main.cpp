@@ -10,9 +10,10 @@
 #include "app/GlutBinding.h"
 #include "app/Profiler.h"
 #include "app/WorldDump.h"
-#include "scene/RagdollStage.h"
+#include "scene/StageHolder.h"
 #include "session/FramePictures.h"
 #include "session/HeadlessReplay.h"
+#include "session/KeptSession.h"
 #include "session/PlaybackControl.h"
 #include "session/PrintableText.h"
 #include "session/RecordingFormat.h"
@@ -88,32 +89,30 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    RagdollStage stage;
-    stage.printsKeyHelp = !options.noWindow;
-    stage.useAnimations(animations.set);
-    stage.animationWatch = animations.watch;
-    stage.setupPhysics();
-    stage.setViewDistance(10.0f);
-    if (options.fixedClock) {
-        // The times that the profiler and the overlays show come from clocks that move with the
-        // replay alone, so that a replay's frames look the same every time it is played.
+    // The times that the profiler and the overlays show come, with --fixed-clock, from clocks
+    // that move with the replay alone, so that a replay's frames look the same every time.
+    if (options.fixedClock)
         ProfileManager::useFixedClock();
-        stage.overlays.useFixedClock();
-    }
-
-    DemoSession session(stage);
+    // A jump back builds the stage anew as a replay starts it (StageHolder.h).
+    StageHolder stages({!options.noWindow, animations.set, animations.watch, options.fixedClock});
+    DemoSession session(stages.stage());
+    session.setRebuild([&]() -> DemoApplication* {
+        currentApplication = &stages.rebuild();
+        return currentApplication;
+    });
     std::unique_ptr<SessionReplay> replay;
     if (!options.replayPath.empty()) {
         replay = std::make_unique<SessionReplay>(std::move(recording), session, glutPlatform());
         if (options.noWindow)
             return replayWithoutWindow(session, glutPlatform(), *replay, options.check);
     }
-    std::unique_ptr<SessionRecorder> recorder;
-    if (!options.recordPath.empty()) {
-        // The loop opens the file once the window is open (SessionLoop::start).
-        recorder =
-            std::make_unique<SessionRecorder>(session, session.liveClock(), options.recordPath);
-    }
+    // A live session keeps its records in memory, for a save (INSERT) and the jumps back ('[',
+    // '{'), recorded to a file too with --record; the loop opens the file once the window is open
+    // (SessionLoop::start). After a replay in a window the session goes on live, kept from the
+    // replayed records on.
+    KeptSession kept;
+    auto recorder =
+        std::make_unique<SessionRecorder>(session, session.liveClock(), options.recordPath, &kept);
 
     FramePictures frames{options.framesFolder, options.every > 0 ? options.every : 1};
     // A replay in a window: its playback is driven by a few live keys.
@@ -139,5 +138,5 @@ int main(int argc, char** argv) {
         height = replay->played().windowHeight;
     }
     return runGlutApplication(argc, argv, width, height, "Joint 6DOF - Sequencial Impulse Solver",
-                              &stage, &loop);
+                              &stages.stage(), &loop);
 }

@@ -53,6 +53,10 @@ public:
     // (savedAnimationsName), said on standard error and the status line; in a replay it writes
     // nothing and says so. Returns the file's name, or "" when none was written.
     std::string saveKeptAnimations();
+    // The status line's notice for 5 s.
+    void showNotice(const std::string& text) override;
+    // A panel shown while nothing was drawn gets its ImGui context now.
+    void drawingResumed() override;
 
     // Feeds one frame of `elapsedMicros` (clamped to substepsPerFrame / 60 s) to the world: at
     // most substepsPerFrame fixed substeps (one unless the workbench sets more), profiled as

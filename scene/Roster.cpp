@@ -22,8 +22,39 @@ void RagdollStage::requestSpawn() {
         ++waitingSpawns;
 }
 
+// The world goes with the stage (a jump back builds a new one): the figures, then every other
+// constraint and body with its motion state, then the world and its parts. The shapes stay: the
+// shots share the grabber's, which it frees itself.
 RagdollStage::~RagdollStage() {
+    releaseGrab();
+    for (int i = 0; i < ragdolls.size(); ++i)
+        delete ragdolls[i];
     ragdolls.clear();
+    if (dynamicsWorld == nullptr)
+        return;
+    for (int i = dynamicsWorld->getNumConstraints() - 1; i >= 0; --i) {
+        btTypedConstraint* constraint = dynamicsWorld->getConstraint(i);
+        dynamicsWorld->removeConstraint(constraint);
+        delete constraint;
+    }
+    btCollisionObjectArray& objects = dynamicsWorld->getCollisionObjectArray();
+    for (int i = objects.size() - 1; i >= 0; --i) {
+        btCollisionObject* object = objects[i];
+        if (btRigidBody* body = btRigidBody::upcast(object))
+            delete body->getMotionState();
+        dynamicsWorld->removeCollisionObject(object);
+        delete object;
+    }
+    btConstraintSolver* solver = dynamicsWorld->getConstraintSolver();
+    btBroadphaseInterface* broadphase = dynamicsWorld->getBroadphase();
+    auto* dispatcher = static_cast<btCollisionDispatcher*>(dynamicsWorld->getDispatcher());
+    btCollisionConfiguration* configuration = dispatcher->getCollisionConfiguration();
+    delete dynamicsWorld;
+    dynamicsWorld = nullptr;
+    delete solver;
+    delete broadphase;
+    delete dispatcher;
+    delete configuration;
 }
 
 RagDoll* RagdollStage::spawnRagdoll() {

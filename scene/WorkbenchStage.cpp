@@ -142,3 +142,14 @@ void RagdollStage::drawActiveMarker() {
     glEnd();
     glPopAttrib();
 }
+
+void RagdollStage::showNotice(const std::string& text) {
+    overlays.showNotice(text);
+}
+
+void RagdollStage::drawingResumed() {
+    if (!workbench.shown() || workbench.hasContext())
+        return;
+    workbench.toggle(false);
+    workbench.toggle(true);
+}

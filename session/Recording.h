@@ -25,6 +25,9 @@ struct RecordLine {
         Animation,
         Keyframe,
         Target,
+        // A key that acts only live, at this place of the session (`name`: "save" or
+        // "picture"): a replay passes it by.
+        Mark,
     };
     Type type = Type::Input;
     long long frame = 0;         // the steps taken before this line
@@ -33,6 +36,7 @@ struct RecordLine {
     std::uint64_t checksum = 0;  // Check, End
     // Animation: the `index`-th (from 1) of a set of `count`, its name, loop flag and number of
     // keyframes (`children`); the first of a set holds the set's place in Recording::sets.
+    // Mark: its name (recording_format::kMarkNames).
     // Keyframe: its duration and number of targets (`children`). Target: `target`.
     int index = 0, count = 0, children = 0;
     std::string name;

@@ -48,6 +48,7 @@ const Name kNames[] = {
     {"animation", Type::Animation, Kind::Key},
     {"keyframe", Type::Keyframe, Kind::Key},
     {"target", Type::Target, Kind::Key},
+    {"mark", Type::Mark, Kind::Key},
 };
 
 // The most animations a recorded set holds, keyframes an animation and bytes a name: so that a
@@ -363,7 +364,7 @@ private:
             return fail(number,
                         "a record: step, draw, key, keyup, special, specialup, mouse, "
                         "motion, passive, reshape, button, setting, check, close, end, "
-                        "animation, keyframe or target");
+                        "animation, keyframe, target or mark");
         RecordLine out;
         out.type = name->type;
         out.event.kind = name->kind;
@@ -383,6 +384,7 @@ private:
         } else if (out.type == Type::Target) {
             wanted += 5;
         } else if (out.type != Type::Draw && out.type != Type::Close) {
+            // check, end: a checksum; mark: a name
             wanted += 1;
         }
         if (fields.size() != wanted)
@@ -445,6 +447,15 @@ private:
             case Type::Draw:
             case Type::Close:
                 break;
+            case Type::Mark: {
+                bool known = false;
+                for (const char* mark : kMarkNames)
+                    known = known || fields[2] == mark;
+                if (!known)
+                    return fail(number, "a mark's name: save or picture");
+                out.name = fields[2];
+                break;
+            }
             case Type::Animation:
             case Type::Keyframe:
             case Type::Target:
@@ -688,6 +699,9 @@ std::string formatLine(const RecordLine& line) {
             break;
         case Type::Draw:
         case Type::Close:
+            break;
+        case Type::Mark:
+            text += " " + line.name;
             break;
         case Type::Animation:
             text += " " + std::to_string(line.index) + " " + std::to_string(line.count) + " " +

@@ -25,6 +25,7 @@
 //   animation FRAME INDEX COUNT LOOP KEYFRAMES NAME
 //   keyframe FRAME DURATION TARGETS
 //   target FRAME JOINT X Y Z FORCE             the animations that the keys start from here on
+//   mark FRAME NAME                            a key acted on only live: save, picture
 //
 // A set of animations comes whole: its COUNT animation records, INDEX 1 to COUNT, each followed
 // by its KEYFRAMES keyframe records, each followed by its TARGETS target records; nothing else
@@ -42,6 +43,9 @@ constexpr const char* kMagic = "joint6dof-recording 2";
 
 // The most bytes of an animation's name that a recording holds (animation files keep to it).
 constexpr int kLongestAnimationName = 32;
+
+// The names a mark record may have.
+constexpr const char* kMarkNames[] = {"save", "picture"};
 
 // The records of a set of animations, at frame `frame`: per animation its `animation` record,
 // then per keyframe its `keyframe` record followed by one `target` record a target.

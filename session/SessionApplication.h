@@ -37,6 +37,7 @@ public:
     virtual void resize(int width, int height) = 0;
     // Off where no GL context exists (a replay without a window).
     virtual void setDrawsFrames(bool draws) = 0;
+    virtual bool drawing() const { return true; }
 
     // The wall clock of a live session.
     virtual FrameClock& liveClock() = 0;
@@ -72,4 +73,10 @@ public:
     // playback's part of the status line ("replay frame 120 of 5000  speed 1"; empty: none).
     virtual bool showsOverlaysOnly(const InputEvent&) const { return false; }
     virtual void showPlayback(const std::string&) {}
+    // A short line for the status line (what a save did, how long a jump took).
+    virtual void showNotice(const std::string&) {}
+    // Builds the application anew, as the program starts it for a replay: a new world with every
+    // setting as at the start, the events and frames since then forgotten. The session's loop
+    // then plays a recording into it (a jump back). False when the application cannot.
+    virtual bool rebuild() { return false; }
 };

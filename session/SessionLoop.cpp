@@ -1,23 +1,34 @@
 #include "session/SessionLoop.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 
+#include "session/FileReplacement.h"
 #include "session/FramePictures.h"
+#include "session/KeptSession.h"
 #include "session/PlaybackControl.h"
 #include "session/SessionApplication.h"
 #include "session/SessionPlatform.h"
 #include "session/SessionRecorder.h"
 #include "session/SessionReplay.h"
+#include "session/SessionRewind.h"
 
 SessionLoop::SessionLoop(SessionApplication& application, SessionPlatform& platform,
                          Options options)
-    : application(application), platform(platform), options(options), replay(options.replay) {}
+    : application(application),
+      platform(platform),
+      options(options),
+      replay(options.replay),
+      rewind(std::make_unique<SessionRewind>(application, platform)) {}
+
+SessionLoop::~SessionLoop() = default;
 
 SessionLoop::Mode SessionLoop::mode() const {
     if (replay != nullptr)
         return Mode::Replaying;
     if (options.replay != nullptr)
-        return Mode::ReplayEnded;
+        return keptAfterReplay ? Mode::Recording : Mode::ReplayEnded;
     return options.recorder != nullptr ? Mode::Recording : Mode::Live;
 }
 
@@ -42,7 +53,8 @@ void SessionLoop::chooseTimeSource() {
 void SessionLoop::start() {
     // The recording's file is created only now that the window is open: a program that cannot
     // open its window (GLUT ends it then) leaves the file as it was.
-    if (options.recorder != nullptr && !options.recorder->open())
+    if (options.recorder != nullptr && !options.recorder->open() &&
+        options.recorder->keptSession() == nullptr)
         options.recorder = nullptr;
     chooseTimeSource();
     updateIdleFunction();
@@ -65,13 +77,18 @@ void SessionLoop::input(const InputEvent& live) {
     if (ended)
         return;
     InputEvent event = live;
+    if (event.kind == InputEvent::Kind::Reshape) {
+        liveWidth = event.values[0];
+        liveHeight = event.values[1];
+    }
+    bool pressed = false;
+    const session_keys::Key key = session_keys::keyOf(event, pressed);
     if (replaying()) {
         if (event.endsSession()) {
             ended = true;
             platform.leaveMainLoop();
-        } else if (event.kind == InputEvent::Kind::Reshape) {
-            liveWidth = event.values[0];
-            liveHeight = event.values[1];
+        } else if (key == session_keys::Key::Back || key == session_keys::Key::ToStart) {
+            sessionKey(key, pressed);
         } else if (takePlaybackInput(event)) {
             updateIdleFunction();
             // Held, nothing draws unless asked: the frame is drawn again with what changed.
@@ -82,9 +99,17 @@ void SessionLoop::input(const InputEvent& live) {
         }
         return;
     }
+    if (key != session_keys::Key::None) {
+        sessionKey(key, pressed);
+        return;
+    }
     application.claimInput(event);
-    if (options.recorder != nullptr)
+    if (mode() == Mode::Recording) {
         options.recorder->input(event);
+        // F12's picture is taken live only: a mark says where, as INSERT's save has one.
+        if (session_keys::asksForPicture(event))
+            options.recorder->mark("picture");
+    }
     if (event.endsSession())
         ended = true;
     application.deliverInput(event);
@@ -125,7 +150,7 @@ void SessionLoop::step() {
 }
 
 void SessionLoop::drawWithoutStep() {
-    if (options.recorder != nullptr)
+    if (mode() == Mode::Recording)
         options.recorder->drew();
     application.drawWithoutStep();
     takePanelChanges();
@@ -217,13 +242,22 @@ void SessionLoop::endReplay() {
         endSession(replayStatus == 0 && picturesLost ? 1 : replayStatus);
         return;
     }
-    // Live from here on, at the window's own size.
+    // Live from here on, at the window's own size, kept from the replayed records on.
+    const SessionReplay& played = *replay;
     replay = nullptr;
+    if (options.recorder != nullptr && options.recorder->keptSession() != nullptr) {
+        options.recorder->keepFrom(played.played(), played.framesPlayed());
+        keptAfterReplay = true;
+    }
     std::fprintf(stderr, "joint6dof: the replay has ended, the program goes on live\n");
     chooseTimeSource();
     if (liveWidth >= 0 &&
-        (liveWidth != application.windowWidth() || liveHeight != application.windowHeight()))
-        application.resize(liveWidth, liveHeight);
+        (liveWidth != application.windowWidth() || liveHeight != application.windowHeight())) {
+        if (keptAfterReplay)
+            resizeLive();  // recorded, as the window's own change
+        else
+            application.resize(liveWidth, liveHeight);
+    }
     updateIdleFunction();
     platform.postRedisplay();
 }
@@ -284,4 +318,110 @@ void SessionLoop::showPlayback(bool steps) {
     if (options.playback != nullptr)
         application.showPlayback(
             options.playback->statusText(replay->framesPlayed() + (steps ? 1 : 0)));
+}
+
+void SessionLoop::resizeLive() {
+    InputEvent reshape;
+    reshape.kind = InputEvent::Kind::Reshape;
+    reshape.values[0] = liveWidth;
+    reshape.values[1] = liveHeight;
+    input(reshape);
+}
+
+void SessionLoop::recordMark(const char* name) {
+    if (mode() == Mode::Recording)
+        options.recorder->mark(name);
+}
+
+void SessionLoop::sessionKey(session_keys::Key key, bool pressed) {
+    const int bit = 1 << int(key);
+    if (!pressed) {
+        // '[' and '{' are one key, with SHIFT or without: SHIFT let go first, the release of '{'
+        // comes as '['s.
+        const int jumps = 1 << int(session_keys::Key::Back) | 1 << int(session_keys::Key::ToStart);
+        heldSessionKeys &= ~(key == session_keys::Key::Save ? bit : jumps);
+        return;
+    }
+    if ((heldSessionKeys & bit) != 0)
+        return;  // a held key's repeat
+    heldSessionKeys |= bit;
+    switch (key) {
+        case session_keys::Key::Save:
+            saveSession();
+            break;
+        case session_keys::Key::Back:
+            goBack(session_keys::kBackFrames);
+            break;
+        case session_keys::Key::ToStart:
+            goBack(-1);
+            break;
+        case session_keys::Key::None:
+            break;
+    }
+}
+
+void SessionLoop::tell(const std::string& line, const std::string& notice) {
+    std::fprintf(stderr, "joint6dof: %s\n", line.c_str());
+    application.showNotice(notice);
+}
+
+void SessionLoop::saveSession() {
+    SessionRecorder* recorder = options.recorder;
+    if (recorder == nullptr || recorder->keptSession() == nullptr || mode() != Mode::Recording) {
+        tell("this session is not kept: INSERT saves nothing", "nothing to save");
+        return;
+    }
+    recordMark("save");
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    const std::string name = std::string("joint6dof-session-") + stamp + ".txt";
+    std::string error;
+    const long long frames = recorder->frames();
+    if (replaceFile(name, recorder->savedText(), error))
+        tell("the session so far (" + std::to_string(frames) + " frames) is saved to " + name,
+             "session saved to " + name);
+    else
+        tell("cannot save the session to " + name + ": " + error + "; the program goes on",
+             "cannot save the session: " + error);
+}
+
+void SessionLoop::goBack(long long frames) {
+    char took[64];
+    if (replaying()) {
+        const long long now = replay->framesPlayed();
+        const long long target = frames < 0 ? 0 : std::max(0LL, now - frames);
+        if (!rewind->replayTo(*replay, target)) {
+            tell("the world cannot be built anew: the replay goes on", "cannot go back");
+            return;
+        }
+        std::snprintf(took, sizeof took, "back to frame %lld in %.2f s", target,
+                      rewind->lastSeconds());
+        chooseTimeSource();
+        pacer.restart(FramePacer::monotonicNow());
+        tell(std::string("replay ") + took, took);
+        return;
+    }
+    SessionRecorder* recorder = options.recorder;
+    if (recorder == nullptr || mode() != Mode::Recording) {
+        tell("this session is not kept: it cannot go back", "cannot go back");
+        return;
+    }
+    const long long now = recorder->frames();
+    const long long target = frames < 0 ? 0 : std::max(0LL, now - frames);
+    std::string why;
+    if (!rewind->goLiveFrom(*recorder, target, why)) {
+        tell("cannot go back to frame " + std::to_string(target) + ": " + why, "cannot go back");
+        return;
+    }
+    chooseTimeSource();
+    std::snprintf(took, sizeof took, "back to frame %lld in %.2f s", target, rewind->lastSeconds());
+    tell(std::string(took) + ", live from there", took);
+    // The window keeps its size: the world built anew learns it as a recorded event.
+    if (liveWidth >= 0 &&
+        (liveWidth != application.windowWidth() || liveHeight != application.windowHeight()))
+        resizeLive();
+    pacer.restart(FramePacer::monotonicNow());
+    updateIdleFunction();
+    platform.postRedisplay();
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "session/FramePacer.h"
 #include "session/InputEvent.h"
 #include "session/PlaybackControl.h"
+#include "session/SessionKeys.h"
 
 class FrameClock;
 struct FramePictures;
@@ -10,6 +14,7 @@ class SessionApplication;
 class SessionPlatform;
 class SessionRecorder;
 class SessionReplay;
+class SessionRewind;
 
 // What happens between the window's callbacks and the application: a recorder, when one is
 // given, opens its file as the loop starts, with the window open, and records every input event
@@ -24,6 +29,11 @@ class SessionReplay;
 // clock, the recorder, which reads the live clock, or the replay) and hands the microseconds to
 // the application before its stepAndRender. The application's own steps (the single step key)
 // read the same source, which the loop hands it whenever the mode changes.
+//
+// The session's own keys (SessionKeys.h) never reach the world nor a recording as keys: INSERT
+// (live) records a `save` mark and writes the session that the recorder keeps to a file of its
+// own; '[' and '{' go back, live or replaying (SessionRewind), and live the recorder then keeps
+// the course taken from there.
 class SessionLoop {
 public:
     struct Options {
@@ -44,6 +54,7 @@ public:
     enum class Mode { Live, Recording, Replaying, ReplayEnded };
 
     SessionLoop(SessionApplication& application, SessionPlatform& platform, Options options);
+    ~SessionLoop();
 
     // Called once the window is open, before the main loop: opens the recording, registers the
     // idle function as the world needs it and draws the first frame.
@@ -54,6 +65,9 @@ public:
     void closed();
     // The main loop has returned: the recorder writes the session's end.
     void finish();
+    // A key that acts only live has acted (RecordingFormat.h's mark names, e.g. "picture"): a live
+    // session records its mark, in the kept session and the file of --record; a replay nothing.
+    void recordMark(const char* name);
 
     Mode mode() const;
     bool replaying() const { return mode() == Mode::Replaying; }
@@ -81,6 +95,14 @@ private:
     bool takePlaybackInput(const InputEvent& event);
     void drawFrames(bool drawn);
     void showPlayback(bool steps);
+    // The session's keys (SessionKeys.h): a press acts, a held key's repeats and its release not.
+    void sessionKey(session_keys::Key key, bool pressed);
+    void saveSession();
+    // Back `frames` frames (all of them: -1), live or replaying.
+    void goBack(long long frames);
+    void tell(const std::string& line, const std::string& notice);
+    // The live window's size reaches the application as a live reshape (and is recorded).
+    void resizeLive();
 
     SessionApplication& application;
     SessionPlatform& platform;
@@ -99,4 +121,8 @@ private:
     bool drawing = true;
     int undrawnWidth = 0;
     int undrawnHeight = 0;
+    std::unique_ptr<SessionRewind> rewind;
+    int heldSessionKeys = 0;
+    // A replay that went on live: the recorder keeps the session from the replayed records on.
+    bool keptAfterReplay = false;
 };

@@ -4,14 +4,16 @@
 #include <cstring>
 #include <utility>
 
+#include "session/FileReplacement.h"
+#include "session/KeptSession.h"
 #include "session/PrintableText.h"
 #include "session/RecordingFormat.h"
 #include "session/SessionApplication.h"
 #include "session/WorldChecksum.h"
 
 SessionRecorder::SessionRecorder(SessionApplication& application, FrameClock& liveClock,
-                                 std::string path)
-    : application(application), liveClock(liveClock), path(std::move(path)) {}
+                                 std::string path, KeptSession* kept)
+    : application(application), liveClock(&liveClock), path(std::move(path)), kept(kept) {}
 
 SessionRecorder::~SessionRecorder() {
     if (file != nullptr)
@@ -21,13 +23,17 @@ SessionRecorder::~SessionRecorder() {
 bool SessionRecorder::open() {
     if (file != nullptr)
         return true;
+    if (path.empty()) {
+        writeAnimations();  // the kept session's
+        return false;
+    }
     file = std::fopen(path.c_str(), "w");
     if (file == nullptr) {
         std::fprintf(stderr, "joint6dof: cannot record to \"%s\": %s; the program goes on\n",
                      printableText(path).c_str(), std::strerror(errno));
         return false;
     }
-    write(recording_format::header());
+    writeFile(recording_format::header());
     writeAnimations();
     return recording();
 }
@@ -55,7 +61,7 @@ unsigned int SessionRecorder::frameMicros() {
         write(check);
     }
     RecordLine step = lineOf(RecordLine::Type::Step);
-    step.micros = liveClock.frameMicros();
+    step.micros = liveClock->frameMicros();
     write(step);
     ++steps;
     return step.micros;
@@ -65,8 +71,74 @@ void SessionRecorder::drew() {
     write(lineOf(RecordLine::Type::Draw));
 }
 
+void SessionRecorder::mark(const char* name) {
+    RecordLine line = lineOf(RecordLine::Type::Mark);
+    line.name = name;
+    write(line);
+}
+
 void SessionRecorder::closed() {
     write(lineOf(RecordLine::Type::Close));
+}
+
+std::string SessionRecorder::savedText() const {
+    if (kept == nullptr)
+        return {};
+    if (!kept->keeping())
+        return kept->savedText("");  // cut off where keeping stopped: no end
+    RecordLine end = lineOf(RecordLine::Type::End);
+    if (const btDynamicsWorld* world = application.world())
+        end.checksum = worldChecksum(*world);
+    return kept->savedText(recording_format::formatLine(end));
+}
+
+bool SessionRecorder::resumeAt(long long frame) {
+    steps = frame;
+    animationsWritten = application.animationsInUse();
+    if (file == nullptr || kept == nullptr)
+        return true;
+    std::fclose(file);
+    file = nullptr;
+    std::string error;
+    if (!replaceFile(path, kept->savedText(""), error)) {
+        std::fprintf(stderr,
+                     "joint6dof: cannot write the recording \"%s\" again from frame %lld: %s; it "
+                     "stops, the program goes on\n",
+                     printableText(path).c_str(), frame, error.c_str());
+        return false;
+    }
+    file = std::fopen(path.c_str(), "a");
+    if (file == nullptr)
+        std::fprintf(stderr, "joint6dof: cannot record to \"%s\": %s; the program goes on\n",
+                     printableText(path).c_str(), std::strerror(errno));
+    return file != nullptr;
+}
+
+void SessionRecorder::keepFrom(const Recording& played, long long frames) {
+    if (kept == nullptr)
+        return;
+    kept->clear();
+    // A recording cut off inside a set of animations, or right after a check, was not played
+    // there: what is kept ends before.
+    size_t end = played.lines.size();
+    for (size_t i = 0; i < played.lines.size(); ++i) {
+        const RecordLine& line = played.lines[i];
+        if (line.type == RecordLine::Type::Animation && line.index == 1)
+            end = i;
+        if (line.set >= 0)
+            end = played.lines.size();
+    }
+    if (end > 0 && played.lines[end - 1].type == RecordLine::Type::Check)
+        --end;
+    for (size_t i = 0; i < end; ++i) {
+        const RecordLine& line = played.lines[i];
+        const bool ending = line.type == RecordLine::Type::End ||
+                            line.type == RecordLine::Type::Close ||
+                            (line.type == RecordLine::Type::Input && line.event.endsSession());
+        if (!ending)
+            kept->append(recording_format::formatLine(line), line.type);
+    }
+    resumeAt(frames);
 }
 
 void SessionRecorder::finish() {
@@ -88,17 +160,27 @@ void SessionRecorder::writeAnimations() {
         return;
     animationsWritten = now;
     for (const RecordLine& line : recording_format::animationLines(*now, steps))
-        write(recording_format::formatLine(line));
+        write(recording_format::formatLine(line), line.type);
 }
 
 void SessionRecorder::write(const RecordLine& line) {
-    if (file == nullptr)
-        return;
     writeAnimations();
-    write(recording_format::formatLine(line));
+    write(recording_format::formatLine(line), line.type);
 }
 
-void SessionRecorder::write(const std::string& text) {
+void SessionRecorder::write(const std::string& text, RecordLine::Type type) {
+    if (kept != nullptr && kept->append(text, type)) {
+        std::fprintf(stderr,
+                     "joint6dof: the session so far is kept up to frame %lld (%zu MiB); it is no "
+                     "longer kept from there, a save writes it up to that frame\n",
+                     kept->frames(), kept->limit() >> 20);
+        application.showNotice("session kept up to frame " + std::to_string(kept->frames()) +
+                               " only");
+    }
+    writeFile(text);
+}
+
+void SessionRecorder::writeFile(const std::string& text) {
     if (file == nullptr)
         return;
     const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();

@@ -41,6 +41,7 @@ SessionReplay::Frame SessionReplay::playToFrame() {
                 playInput(line);
                 break;
             case Type::Close:
+            case Type::Mark:  // acted on live only
                 ++position;
                 break;
             case Type::Animation:
@@ -83,6 +84,14 @@ void SessionReplay::playInput(const RecordLine& line) {
     // The window follows the recorded size changes, so that the frames look as they did.
     if (line.event.kind == InputEvent::Kind::Reshape)
         platform.reshapeWindow(line.event.values[0], line.event.values[1]);
+}
+
+void SessionReplay::restart() {
+    position = 0;
+    steps = 0;
+    checks = 0;
+    failure = false;
+    firstDifference.clear();
 }
 
 unsigned int SessionReplay::frameMicros() {

@@ -35,6 +35,9 @@ public:
 
     unsigned int frameMicros() override;
     bool replays() const override { return true; }
+    // From the recording's first line again, as if nothing had been played (a jump back: the
+    // application is built anew first).
+    void restart();
 
     bool failed() const { return failure; }
     long long framesPlayed() const { return steps; }

@@ -262,7 +262,7 @@ TEST(Replay, HostileRecordingsAreRefusedBeforeAnyWindowWithTheirLocatedMessage) 
         ":" + std::to_string(lines + 1) + ": expected nothing after the end record\n";
     const std::string records =
         "a record: step, draw, key, keyup, special, specialup, mouse, motion, passive, reshape, "
-        "button, setting, check, close, end, animation, keyframe or target";
+        "button, setting, check, close, end, animation, keyframe, target or mark";
 
     const HostileRecording cases[] = {
         {"not a recording", "hello\n",

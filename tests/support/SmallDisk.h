@@ -15,3 +15,7 @@ public:
     bool mounted = false;
     const std::string path;
 };
+
+// Fills the disk at `folder` with one file, "filler", until no more than `left` bytes of room
+// remain.
+void fillDisk(const std::string& folder, long long left);

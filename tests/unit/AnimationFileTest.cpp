@@ -330,6 +330,13 @@ TEST(AnimationFileWatching, AChangeIsReadAtTheFirstLookASecondAfterTheLast) {
     ASSERT_TRUE(reading);
     EXPECT_EQ(reading->errors.size(), 1u);
     EXPECT_FALSE(watch.check(6e6)) << "said once";
+
+    // A clock behind the last look is a new one (a stage built anew for a jump back): the file
+    // is looked at at once, and then a second after that look.
+    writeWhole("a.toml", first);
+    reading = watch.check(0.5e6);
+    ASSERT_TRUE(reading && reading->ok());
+    EXPECT_FALSE(watch.check(1.4e6)) << "looked again within a second of the new clock";
 }
 
 // The real stage on an animation file in a temporary folder.

@@ -100,6 +100,8 @@ TEST(RecordingFormat, EveryKindOfLineReadsBackAsItWasWritten) {
     plot.setting = 0;
     add(Type::Input, 1).event = plot;
     add(Type::Step, 1).micros = 0;
+    add(Type::Mark, 2).name = "save";
+    add(Type::Mark, 2).name = "picture";
     add(Type::Close, 2);
     add(Type::End, 2).checksum = 0xffffffffffffffffull;
     std::string text = recording_format::header();
@@ -135,6 +137,8 @@ TEST(RecordingFormat, EveryKindOfLineReadsBackAsItWasWritten) {
     EXPECT_EQ(recording_format::formatLine(lines[21]), "setting 1 substeps 4\n");
     EXPECT_EQ(recording_format::formatLine(lines[22]), "setting 1 plot 0\n");
     EXPECT_EQ(recording_format::formatLine(lines[0]), "check 0 0123456789abcdef\n");
+    EXPECT_EQ(recording_format::formatLine(lines[23]), "mark 2 save\n");
+    EXPECT_EQ(read.lines[24].name, "picture");
 }
 
 TEST(RecordingFormat, AnotherProgramBuildOrPhysicsLibraryIsRefusedAtItsHeaderLine) {
@@ -261,11 +265,12 @@ TEST(RecordingFormat, MalformedLinesAreRefusedWithTheirLineAndWhatWasExpected) {
     const Case cases[] = {
         {"hop 0\n",
          "4: expected a record: step, draw, key, keyup, special, specialup, mouse, "
-         "motion, passive, reshape, button, setting, check, close, end, animation, keyframe or "
-         "target"},
+         "motion, passive, reshape, button, setting, check, close, end, animation, keyframe, "
+         "target or mark"},
         {"\n",
          "4: expected a record: step, draw, key, keyup, special, specialup, mouse, motion, "
-         "passive, reshape, button, setting, check, close, end, animation, keyframe or target"},
+         "passive, reshape, button, setting, check, close, end, animation, keyframe, target or "
+         "mark"},
         {"step 0\n", "4: expected 2 fields after \"step\", one space apart"},
         {"step 0  16666\n", "4: expected 2 fields after \"step\", one space apart"},
         {"step 0 16666 \n", "4: expected 2 fields after \"step\", one space apart"},
@@ -437,13 +442,24 @@ TEST(RecordingFormat, MalformedLinesAreRefusedWithTheirLineAndWhatWasExpected) {
         // A last line cut off that no record begins with.
         {kCheck0 + std::string("step 0 1\n\0\0\0", 12),
          "6: expected a record: step, draw, key, keyup, special, specialup, mouse, motion, "
-         "passive, reshape, button, setting, check, close, end, animation, keyframe or target"},
+         "passive, reshape, button, setting, check, close, end, animation, keyframe, target or "
+         "mark"},
         {kCheck0 + "step 0 1\nhop",
          "6: expected a record: step, draw, key, keyup, special, specialup, mouse, motion, "
-         "passive, reshape, button, setting, check, close, end, animation, keyframe or target"},
+         "passive, reshape, button, setting, check, close, end, animation, keyframe, target or "
+         "mark"},
         {kCheck0 + "step 0 1\ndraw 1\x1b",
          "6: expected the frame 1 (the steps recorded before this line)"},
         {"draw 0 1\n", "4: expected 1 fields after \"draw\", one space apart"},
+        // A mark names one of the keys that act only live.
+        {"mark 0\n", "4: expected 2 fields after \"mark\", one space apart"},
+        {"mark 0 save picture\n", "4: expected 2 fields after \"mark\", one space apart"},
+        {"mark 0 Save\n", "4: expected a mark's name: save or picture"},
+        {"mark 0 quit\n", "4: expected a mark's name: save or picture"},
+        {"mark 0 save\x1b\n", "4: expected a mark's name: save or picture"},
+        {"mark 1 save\n", "4: expected the frame 0 (the steps recorded before this line)"},
+        {kCheck0 + "mark 0 save\n", "5: expected the step of frame 0 right after its check"},
+        {kCheck0 + "step 0 1\nmark 1 sa\x01", "6: expected a mark's name: save or picture"},
         {kCheck0 + std::string("step 0 16666\nkey 1 97 0 0 0\0\n", 29),
          "6: expected modifiers 0..7 (1 SHIFT, 2 CTRL, 4 ALT)"},
         {"key 0 97\x1b]0;title\x07 0 0 0\n", "4: expected a key code 0..255"},
@@ -479,9 +495,10 @@ TEST(RecordingFormat, ALastLineCutOffIsLeftOutAndItsNumberKept) {
     ASSERT_TRUE(recording_format::parse(withHeader(kCheck0 + "step 0 16666\nkey 1 97 -"), "s.txt",
                                         read, error));
     EXPECT_EQ(read.cutOffLine, 6);
-    // A panel's setting cut inside its decimal, and a mouse record cut before its panel flag.
+    // A panel's setting cut inside its decimal, a mouse record cut before its panel flag, a mark
+    // cut inside its name.
     for (const char* cut : {"setting 1 gravity -9.", "mouse 1 0 0 5 5 0", "setting 1 target.RightH",
-                            "setting 1 force.L"}) {
+                            "setting 1 force.L", "mark 1 sav"}) {
         ASSERT_TRUE(recording_format::parse(withHeader(kCheck0 + "step 0 16666\n" + cut), "s.txt",
                                             read, error))
             << cut << ": " << error;

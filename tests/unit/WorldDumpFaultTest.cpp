@@ -30,23 +30,6 @@ void writeFile(const std::string& path, const std::string& bytes, mode_t mode) {
     ASSERT_EQ(::chmod(path.c_str(), mode), 0);
 }
 
-// Fills the disk at `folder` with one file until no more than `left` bytes of room remain.
-void fillDisk(const std::string& folder, long long left) {
-    std::ofstream filler(folder + "/filler", std::ios::binary);
-    const std::string block(1024, 'f');
-    for (;;) {
-        filler.write(block.data(), std::streamsize(block.size()));
-        filler.flush();
-        if (!filler)
-            return;
-        struct stat info {};
-        ::stat((folder + "/filler").c_str(), &info);
-        // tmpfs counts whole pages: stop while a few pages are left.
-        if (info.st_size + left >= 64 * 1024)
-            return;
-    }
-}
-
 TEST(WorldDumpFault, OnAFullDiskTheOldDumpIsUntouchedAndTheFailureSaid) {
     TemporaryFolder folder;
     SceneUnderTest scene;

@@ -150,7 +150,10 @@ TEST(WorldSetup, TheWorldFillsUpToTheBroadphaseCapacityAndThenRefuses) {
     scene.step(2);
 
     // The broadphase is full indeed: one body more, past the guard, lands on the sentinel.
-    EXPECT_EQ(addBox(bodies)->getBroadphaseHandle(), sentinel) << "refused with handles left";
+    btRigidBody* past = addBox(bodies);
+    EXPECT_EQ(past->getBroadphaseHandle(), sentinel) << "refused with handles left";
+    // It shares the sentinel's handle, which the world must not free with it as the stage goes.
+    past->setBroadphaseHandle(nullptr);
 }
 
 }  // namespace

@@ -54,9 +54,10 @@ private:
 
 constexpr int kHeaderLines = 3;
 
-const std::vector<std::string> kWords = {
-    "step",    "draw",  "key",   "keyup", "special", "specialup", "mouse", "motion", "passive",
-    "reshape", "check", "close", "end",   "STEP",    "Key",       "steps", "mous",   "reshape2"};
+const std::vector<std::string> kWords = {"step",      "draw",  "key",    "keyup",   "special",
+                                         "specialup", "mouse", "motion", "passive", "reshape",
+                                         "check",     "close", "end",    "mark",    "STEP",
+                                         "Key",       "steps", "mous",   "reshape2"};
 
 // Numbers at the edges of the fields' ranges and past every integer type, and things that only
 // look like numbers.
@@ -186,7 +187,7 @@ public:
         const std::vector<long long> xy = {0, -1, 1, 320, 639, 640, 65535, 1000000, -1000000};
         const std::vector<long long> modifiers = {0, 1, 2, 3, 4, 5, 6, 7};
         const std::string position = in(xy) + " " + in(xy);
-        switch (random.below(8)) {
+        switch (random.below(9)) {
             case 0:
                 return std::string(random.percent(50) ? "key " : "keyup ") + frame + " " +
                        std::to_string(random.below(256)) + " " + position + " " + in(modifiers);
@@ -235,6 +236,11 @@ public:
                     "1000000001", "0.001", "4",    "5",    "29",     "30"};
                 return "setting " + frame + " " + settings[random.below(std::size(settings))] +
                        " " + values[random.below(std::size(values))];
+            }
+            case 7: {
+                // The marks of the keys that act only live, and names that are none.
+                const char* const marks[] = {"save", "picture", "Save", "quit", "save2"};
+                return "mark " + frame + " " + marks[random.below(5)];
             }
             default:
                 return "draw " + frame;

@@ -39,7 +39,9 @@ constexpr double kFinalDumpTimeout = 10;
 
 // An ASCII key as tapped: its keysym and whether SHIFT is part of it ("C" is SHIFT + c). The
 // keys whose unshifted forms spawn, pause, dump or quit come only shifted here; those actions
-// have their own steps that keep count of them.
+// have their own steps that keep count of them. The session's keys, INSERT, '[' and '{', are
+// left out: a jump back takes the world back in time, which the checks of the dumps (made for a
+// world that only goes forward, every figure spawned still in it) would call lost bodies.
 struct TapKey {
     const char* keysym;
     bool shifted;
@@ -103,7 +105,6 @@ const TapKey kTapKeys[] = {
     {"slash", false},
     {"semicolon", false},
     {"apostrophe", false},
-    {"bracketleft", false},
     {"backslash", false},
     {"grave", false},
     {"Tab", false},
@@ -117,10 +118,10 @@ const TapKey kTapKeys[] = {
 
 // Keys that reach the program as GLUT special keys.
 const char* const kSpecialKeys[] = {
-    "F1",      "F2",       "F3",      "F4",      "F5",     "F6",       "F7",        "F8",
-    "F9",      "F10",      "F11",     "F12",     "Left",   "Up",       "Right",     "Down",
-    "Prior",   "Next",     "Home",    "End",     "Insert", "KP_Left",  "KP_Up",     "KP_Right",
-    "KP_Down", "KP_Prior", "KP_Next", "KP_Home", "KP_End", "KP_Begin", "KP_Insert", "Menu",
+    "F1",       "F2",      "F3",      "F4",     "F5",       "F6",    "F7",       "F8",
+    "F9",       "F10",     "F11",     "F12",    "Left",     "Up",    "Right",    "Down",
+    "Prior",    "Next",    "Home",    "End",    "KP_Left",  "KP_Up", "KP_Right", "KP_Down",
+    "KP_Prior", "KP_Next", "KP_Home", "KP_End", "KP_Begin", "Menu",
 };
 
 const char* const kModifiers[] = {"Shift_L",   "Shift_R",   "Alt_L",
