@@ -137,8 +137,8 @@ TEST(RecordingFormat, EveryKindOfLineReadsBackAsItWasWritten) {
     EXPECT_EQ(recording_format::formatLine(lines[21]), "setting 1 substeps 4\n");
     EXPECT_EQ(recording_format::formatLine(lines[22]), "setting 1 plot 0\n");
     EXPECT_EQ(recording_format::formatLine(lines[0]), "check 0 0123456789abcdef\n");
-    EXPECT_EQ(recording_format::formatLine(lines[23]), "mark 2 save\n");
-    EXPECT_EQ(read.lines[24].name, "picture");
+    EXPECT_EQ(recording_format::formatLine(lines[24]), "mark 2 save\n");
+    EXPECT_EQ(read.lines[25].name, "picture");
 }
 
 TEST(RecordingFormat, AnotherProgramBuildOrPhysicsLibraryIsRefusedAtItsHeaderLine) {
