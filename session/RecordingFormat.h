@@ -8,7 +8,7 @@
 // The text of a recording: three header lines, then one line a record, fields apart by one space,
 // every line ending in a newline:
 //
-//   joint6dof-recording 2
+//   joint6dof-recording 3
 //   program joint6dof 1.0.0 build 8c1f...      the program and its build (BuildIdentity.h)
 //   physics bullet 324 float                   the physics library
 //   step FRAME MICROS                          a frame that steps: the clock's whole microseconds
@@ -39,7 +39,7 @@
 // (a kill, a full disk) and is read as far as it goes.
 namespace recording_format {
 
-constexpr const char* kMagic = "joint6dof-recording 2";
+constexpr const char* kMagic = "joint6dof-recording 3";
 
 // The most bytes of an animation's name that a recording holds (animation files keep to it).
 constexpr int kLongestAnimationName = 32;

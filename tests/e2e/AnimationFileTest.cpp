@@ -151,7 +151,7 @@ TEST(AnimationFile, ASessionWithTwoReloadsReplaysToTheSameDumpsWithAndWithoutAWi
         ASSERT_EQ(stage.program.waitForExit(), 0) << stage.program.stderrText();
     }
     const std::string text = readFile(recording);
-    EXPECT_EQ(text.rfind("joint6dof-recording 2\n", 0), 0u);
+    EXPECT_EQ(text.rfind("joint6dof-recording 3\n", 0), 0u);
     // The set read at the start and the two read again, each of the six animations.
     EXPECT_EQ(count(text, "\nanimation "), 18u) << text.substr(0, 2000);
     // Walk's first target, as read at the start and at each reload.

@@ -266,7 +266,7 @@ TEST(Replay, HostileRecordingsAreRefusedBeforeAnyWindowWithTheirLocatedMessage) 
 
     const HostileRecording cases[] = {
         {"not a recording", "hello\n",
-         ":1: expected the first line \"joint6dof-recording 2\" (this is not a joint6dof "
+         ":1: expected the first line \"joint6dof-recording 3\" (this is not a joint6dof "
          "recording)\n"},
         {"another build", withLine(good, 2, otherBuild + "\n"),
          ":2: expected a recording of this build \"" + build + "\", found \"" + otherBuild +
@@ -279,7 +279,7 @@ TEST(Replay, HostileRecordingsAreRefusedBeforeAnyWindowWithTheirLocatedMessage) 
          ":3: expected a recording made with \"" + physics +
              "\", found \"physics \\x1b]0;owned\\x07\\x1b[2J\\xff\"\n"},
         {"control bytes in the file's name", "hello\n",
-         ":1: expected the first line \"joint6dof-recording 2\" (this is not a joint6dof "
+         ":1: expected the first line \"joint6dof-recording 3\" (this is not a joint6dof "
          "recording)\n",
          "bad\x1b[2J\x1b]0;owned\x07.txt"},
         {"a malformed record", withLine(good, 4, "step 0 fast\n"),
@@ -306,7 +306,7 @@ TEST(Replay, HostileRecordingsAreRefusedBeforeAnyWindowWithTheirLocatedMessage) 
                 "ELF\x02\x01\x01",
          afterEnd},
         {"a stream of zeros", "",
-         ":1: expected the first line \"joint6dof-recording 2\" (this is not a joint6dof "
+         ":1: expected the first line \"joint6dof-recording 3\" (this is not a joint6dof "
          "recording)\n",
          "/dev/zero"},
         {"a 2 GB file of zeros after its header", good.substr(0, good.find("\ncheck ") + 1),

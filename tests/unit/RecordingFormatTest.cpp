@@ -146,14 +146,14 @@ TEST(RecordingFormat, AnotherProgramBuildOrPhysicsLibraryIsRefusedAtItsHeaderLin
     const size_t line2 = header.find('\n') + 1;
     const size_t line3 = header.find('\n', line2) + 1;
     EXPECT_EQ(refusal(""),
-              "s.txt:1: expected the first line \"joint6dof-recording 2\" (the file "
+              "s.txt:1: expected the first line \"joint6dof-recording 3\" (the file "
               "is empty)");
     EXPECT_EQ(refusal("joint6dof-recording 1\n" + header.substr(line2)),
-              "s.txt:1: expected the first line \"joint6dof-recording 2\" (this is not a "
+              "s.txt:1: expected the first line \"joint6dof-recording 3\" (this is not a "
               "joint6dof recording)");
     EXPECT_EQ(refusal("\x7f"
                       "ELF\x02\x01\n"),
-              "s.txt:1: expected the first line \"joint6dof-recording 2\" (this is not a "
+              "s.txt:1: expected the first line \"joint6dof-recording 3\" (this is not a "
               "joint6dof recording)");
     const std::string otherBuild =
         header.substr(0, line2) + "program joint6dof 1.0.0 build 00\n" + header.substr(line3);
@@ -183,7 +183,7 @@ TEST(RecordingFormat, AnotherProgramBuildOrPhysicsLibraryIsRefusedAtItsHeaderLin
     EXPECT_EQ(error.rfind("a\\x1b[2J.txt:1: expected", 0), 0u) << error;
     // A first line longer than any header line is refused as one that is not a recording.
     EXPECT_EQ(refusal(std::string(100000, '\0')),
-              "s.txt:1: expected the first line \"joint6dof-recording 2\" (this is not a "
+              "s.txt:1: expected the first line \"joint6dof-recording 3\" (this is not a "
               "joint6dof recording)");
     EXPECT_EQ(refusal(header.substr(0, line2) + std::string(300, 'x'))
                   .rfind("s.txt:2: expected a recording of this build", 0),
@@ -556,7 +556,7 @@ TEST(RecordingFormat, StreamsAndHugeFilesAreRefusedAtTheirFirstLine) {
     std::string error;
     EXPECT_FALSE(recording_format::load("/dev/zero", read, error));
     EXPECT_EQ(error,
-              "/dev/zero:1: expected the first line \"joint6dof-recording 2\" (this is not a "
+              "/dev/zero:1: expected the first line \"joint6dof-recording 3\" (this is not a "
               "joint6dof recording)");
     EXPECT_FALSE(recording_format::load("/dev/urandom", read, error));
     EXPECT_EQ(error.rfind("/dev/urandom:1: expected the first line", 0), 0u) << error;
