@@ -9,6 +9,7 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofConstraint.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -427,6 +428,63 @@ TEST_F(KeptSession, TwoSavesWriteTwoFilesAndTheirReplayWritesNoneAndSaysSoOnce) 
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(occurrences(said, "writes no animation file"), 1) << said;
     EXPECT_TRUE(savedFiles().empty());
+}
+
+// The Joints section's sliders pose the figure and the Keyframes section keeps what they set: three
+// poses made by recorded target settings on three joints, each kept a few frames later (its
+// motors still on their way: a keep takes where they head), hold those targets clamped into the
+// joints' ranges, and the session replays to the same kept animation.
+TEST_F(KeptSession, PosesSetWithTheJointSlidersAreKeptAsTheySetThem) {
+    loop.start();
+    frames(2);
+    const RagDoll& figure = *scene.stage.activeFigure();
+    const int joints[] = {RightHip, LeftKnee, RightElbow};
+    // Each joint's first axis that its range lets move, and targets at a quarter, a half and
+    // three quarters of it; the last pose asks for more than the range, which clamps it.
+    int axes[3];
+    for (int j = 0; j < 3; ++j) {
+        const JointRange& range = *figure.jointRanges[joints[j]];
+        axes[j] = 0;
+        while (axes[j] < 2 && range.upper[axes[j]] - range.lower[axes[j]] < 1e-3f)
+            ++axes[j];
+    }
+    double wanted[3][3];  // [pose][joint] in radians, as the kept keyframe holds them
+    for (int pose = 0; pose < 3; ++pose) {
+        for (int j = 0; j < 3; ++j) {
+            const JointRange& range = *figure.jointRanges[joints[j]];
+            const double low = range.lower[axes[j]], high = range.upper[axes[j]];
+            const double degrees = pose == 2 ? 180
+                                             : std::round((low + (high - low) * 0.25 * (pose + 1)) *
+                                                          double(SIMD_DEGS_PER_RAD) * 10) /
+                                                   10;
+            set(panel_control::targetControl(joints[j], axes[j]), float(degrees));
+            wanted[pose][j] = std::min(double(btScalar(degrees * double(SIMD_RADS_PER_DEG))), high);
+        }
+        frames(3);
+        press(panel_control::Keep);
+    }
+    const Animation kept = scene.stage.keyframeEditor.edited();
+    ASSERT_EQ(kept.keyframes.size(), 3);
+    for (int pose = 0; pose < 3; ++pose)
+        for (int j = 0; j < 3; ++j) {
+            SCOPED_TRACE("pose " + std::to_string(pose + 1) + ", " + kJointNames[joints[j]]);
+            const JointTarget& target = kept.keyframes[pose].targets[joints[j]];
+            EXPECT_EQ(target.joint, joints[j]);
+            EXPECT_NEAR(target.angles[axes[j]], wanted[pose][j], 1e-5);
+        }
+    loop.closed();
+    loop.finish();
+
+    Recording recording;
+    std::string error;
+    ASSERT_TRUE(recording_format::parse(fileBytes(recordingPath()), "s.txt", recording, error))
+        << error;
+    SceneUnderTest replayed;
+    DemoSession replaySession(replayed.stage);
+    SessionReplay replay(std::move(recording), replaySession, glutPlatform());
+    replayWithoutWindow(replaySession, glutPlatform(), replay, false);
+    EXPECT_FALSE(replay.failed()) << replay.summary();
+    EXPECT_EQ(animationDifference(kept, replayed.stage.keyframeEditor.edited()), "");
 }
 
 }  // namespace
