@@ -170,10 +170,14 @@ void SessionRecorder::write(const RecordLine& line) {
 
 void SessionRecorder::write(const std::string& text, RecordLine::Type type) {
     if (kept != nullptr && kept->append(text, type)) {
+        const size_t limit = kept->limit();
+        const bool mebibytes = limit >= size_t(1) << 20;
         std::fprintf(stderr,
-                     "joint6dof: the session so far is kept up to frame %lld (%zu MiB); it is no "
-                     "longer kept from there, a save writes it up to that frame\n",
-                     kept->frames(), kept->limit() >> 20);
+                     "joint6dof: the session is kept up to frame %lld, the most it keeps (%zu "
+                     "%s): the frames after it are not kept, and a save writes it up to that "
+                     "frame\n",
+                     kept->frames(), mebibytes ? limit >> 20 : limit >> 10,
+                     mebibytes ? "MiB" : "KiB");
         application.showNotice("session kept up to frame " + std::to_string(kept->frames()) +
                                " only");
     }

@@ -401,10 +401,9 @@ TEST(SessionRewind, TheKeptSessionStopsAtItsLimitSaysSoOnceAndKeepsAgainAfterAJu
     EXPECT_GT(keptFrames, 100);
     EXPECT_LT(keptFrames, 300);
     EXPECT_LE(live.kept.bytes(), 3u * 1024);
-    EXPECT_EQ(said, "joint6dof: the session so far is kept up to frame " +
-                        std::to_string(keptFrames) +
-                        " (0 MiB); it is no longer kept from there, a save writes it up to "
-                        "that frame\n");
+    EXPECT_EQ(said, "joint6dof: the session is kept up to frame " + std::to_string(keptFrames) +
+                        ", the most it keeps (3 KiB): the frames after it are not kept, and a "
+                        "save writes it up to that frame\n");
     // Saved as far as it was kept: a recording cut off there, which agrees as far as it goes.
     std::string settings;
     EXPECT_EQ(replayed(live.recorder.savedText(), settings), 2);
