@@ -98,3 +98,12 @@ const JointIndex kJointCreationOrder[JointCount] = {
     SpineHead,   LeftShoulder, RightShoulder, LeftElbow, RightElbow,
     PelvisSpine, LeftHip,      RightHip,      LeftKnee,  RightKnee,
 };
+
+std::vector<BodyPart> bodiesBeyond(JointIndex joint) {
+    std::vector<BodyPart> parts{kJointRows[joint].bodyB};
+    for (size_t i = 0; i < parts.size(); ++i)
+        for (const JointRow& row : kJointRows)
+            if (row.bodyA == parts[i])
+                parts.push_back(row.bodyB);
+    return parts;
+}

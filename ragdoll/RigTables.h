@@ -2,6 +2,8 @@
 
 #include <LinearMath/btVector3.h>
 
+#include <vector>
+
 #include "rig/RigTypes.h"
 
 // The figure's build data: one row per body part and one per joint. Lengths are in units of the
@@ -32,3 +34,6 @@ extern const BodyPartRow kBodyPartRows[BodyPartCount];
 extern const JointRow kJointRows[JointCount];
 // The order in which the joints are created and added to the world.
 extern const JointIndex kJointCreationOrder[JointCount];
+
+// Body B of the joint and every body hanging from it, B first.
+std::vector<BodyPart> bodiesBeyond(JointIndex joint);

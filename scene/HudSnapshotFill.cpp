@@ -21,16 +21,6 @@ constexpr float kTouchDistance = 0.05f;
 // An axis whose range is narrower than this is held still by its limits, not driven.
 constexpr float kHeldRange = 1e-3f;
 
-// Body B of the joint and every body hanging from it.
-std::vector<BodyPart> bodiesBeyond(JointIndex joint) {
-    std::vector<BodyPart> parts{kJointRows[joint].bodyB};
-    for (size_t i = 0; i < parts.size(); ++i)
-        for (const JointRow& row : kJointRows)
-            if (row.bodyA == parts[i])
-                parts.push_back(row.bodyB);
-    return parts;
-}
-
 bool isLimbBody(const RagDoll& figure, const std::vector<BodyPart>& parts,
                 const btCollisionObject* object) {
     return std::any_of(parts.begin(), parts.end(),

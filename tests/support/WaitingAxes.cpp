@@ -14,16 +14,6 @@ namespace {
 // The scene's first three collision objects: the ground, the stairs and the bench.
 constexpr int kGroundObject = 0, kStairsObject = 1, kBenchObject = 2;
 
-// Body B of the joint and every body hanging from it.
-std::vector<BodyPart> bodiesBeyond(JointIndex joint) {
-    std::vector<BodyPart> parts{kJointRows[joint].bodyB};
-    for (size_t i = 0; i < parts.size(); ++i)
-        for (const JointRow& row : kJointRows)
-            if (row.bodyA == parts[i])
-                parts.push_back(row.bodyB);
-    return parts;
-}
-
 bool isFigureBody(const RagDoll& figure, const btCollisionObject* object) {
     return std::find(std::begin(figure.bodies), std::end(figure.bodies), object) !=
            std::end(figure.bodies);
