@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 class btDynamicsWorld;
@@ -8,20 +7,7 @@ class btDynamicsWorld;
 // The file that '=' writes in the working folder.
 constexpr const char* kWorldDumpFile = "testFile.bullet";
 
-// Serializes the whole world and replaces `path` with it. The bytes go to a temporary file in the
-// same folder, which is renamed over `path` only once it is complete, so a failed or interrupted
-// write leaves the previous file as it was and no temporary file. Where the folder takes no new
-// file (or refuses the rename) the bytes are written straight into `path` instead, after room for
-// all of them has been reserved; only a file system that cannot reserve room can then leave a
-// partly written file, and the error says so. Either way the file ends where the dump ends, and a
-// file that is replaced keeps its permission bits (a new file gets what the umask leaves of 0666).
-// A symbolic link at `path` is kept: the file it points at gets the dump. In a folder that anyone
-// may write to with the sticky bit (such as /tmp) a link is followed only when its owner is the
-// user or the folder's owner; any other is refused.
+// Serializes the whole world and replaces `path` with it as replaceFileWith does
+// (session/FileReplacement.h): a failed or interrupted write leaves the previous file as it was.
 // On failure returns false with the reason in `error`.
 bool writeWorldDump(btDynamicsWorld* world, const std::string& path, std::string& error);
-
-// Replaces `path` with the `size` bytes at `data` as writeWorldDump replaces the dump: through a
-// temporary file renamed over it, following links only as said above.
-bool replaceFileWith(const std::string& path, const unsigned char* data, size_t size,
-                     std::string& error);

@@ -7,9 +7,9 @@
 #include <ctime>
 
 #include "animfiles/AnimationFile.h"
-#include "app/WorldDump.h"
 #include "ragdoll/RagDoll.h"
 #include "scene/RagdollStage.h"
+#include "session/FileReplacement.h"
 #include "session/PanelControls.h"
 
 namespace {
@@ -84,8 +84,7 @@ std::string RagdollStage::saveKeptAnimations() {
     const AnimationSet saved = keyframeEditor.savedSet(animationChoices());
     const std::string text = animationFileText(saved);
     std::string error;
-    if (!replaceFileWith(name, reinterpret_cast<const unsigned char*>(text.data()), text.size(),
-                         error)) {
+    if (!replaceFile(name, text, error)) {
         std::fprintf(stderr, "joint6dof: cannot write the animations to %s: %s\n", name.c_str(),
                      error.c_str());
         overlays.showNotice("cannot write " + name + ": " + error);
