@@ -303,6 +303,27 @@ protected:
         for (int i = 0; i < count; ++i)
             loop.idle();
     }
+
+    // What the replay of the recorded session said and whether it failed.
+    struct Replayed {
+        bool failed = true;
+        std::string summary;
+        std::string said;  // its standard error
+    };
+    // Replays the recorded session into `replayed` without a window.
+    void replayInto(SceneUnderTest& replayed, Replayed& outcome) {
+        Recording recording;
+        std::string error;
+        ASSERT_TRUE(recording_format::parse(fileBytes(recordingPath()), "s.txt", recording, error))
+            << error;
+        DemoSession replaySession(replayed.stage);
+        SessionReplay replay(std::move(recording), replaySession, glutPlatform());
+        testing::internal::CaptureStderr();
+        replayWithoutWindow(replaySession, glutPlatform(), replay, false);
+        outcome.said = testing::internal::GetCapturedStderr();
+        outcome.failed = replay.failed();
+        outcome.summary = replay.summary();
+    }
 };
 
 // A user poses the active figure, keeps three poses as keyframes, plays and saves them, and the
@@ -385,15 +406,11 @@ TEST_F(KeptSession, ThreePosesKeptPlayedAndSavedLoadBackAndPlayTheSameAndReplayE
     EXPECT_EQ(count(" force 0\n") + count(" force 500000\n") + count(" force 50\n"), 3);
     EXPECT_EQ(count(" playkept\n"), 1);
     EXPECT_EQ(count(" save\n"), 1);
-    Recording recording;
-    std::string error;
-    ASSERT_TRUE(recording_format::parse(text, "s.txt", recording, error)) << error;
     ASSERT_EQ(std::remove(name.c_str()), 0);
     SceneUnderTest replayed;
-    DemoSession replaySession(replayed.stage);
-    SessionReplay replay(std::move(recording), replaySession, glutPlatform());
-    replayWithoutWindow(replaySession, glutPlatform(), replay, false);
-    EXPECT_FALSE(replay.failed()) << replay.summary();
+    Replayed replay;
+    ASSERT_NO_FATAL_FAILURE(replayInto(replayed, replay));
+    EXPECT_FALSE(replay.failed) << replay.summary;
     EXPECT_EQ(animationDifference(kept, replayed.stage.keyframeEditor.edited()), "");
     EXPECT_EQ(worldChecksum(*replayed.world()), worldChecksum(*scene.world()));
     EXPECT_EQ(replayed.stage.activeFigure()->bodies[Pelvis]->getWorldTransform().getOrigin(),
@@ -416,17 +433,10 @@ TEST_F(KeptSession, TwoSavesWriteTwoFilesAndTheirReplayWritesNoneAndSaysSoOnce) 
     for (const std::string& name : saved)
         ASSERT_EQ(std::remove(name.c_str()), 0);
 
-    Recording recording;
-    std::string error;
-    ASSERT_TRUE(recording_format::parse(fileBytes(recordingPath()), "s.txt", recording, error))
-        << error;
     SceneUnderTest replayed;
-    DemoSession replaySession(replayed.stage);
-    SessionReplay replay(std::move(recording), replaySession, glutPlatform());
-    testing::internal::CaptureStderr();
-    replayWithoutWindow(replaySession, glutPlatform(), replay, false);
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(occurrences(said, "writes no animation file"), 1) << said;
+    Replayed replay;
+    ASSERT_NO_FATAL_FAILURE(replayInto(replayed, replay));
+    EXPECT_EQ(occurrences(replay.said, "writes no animation file"), 1) << replay.said;
     EXPECT_TRUE(savedFiles().empty());
 }
 
@@ -475,15 +485,10 @@ TEST_F(KeptSession, PosesSetWithTheJointSlidersAreKeptAsTheySetThem) {
     loop.closed();
     loop.finish();
 
-    Recording recording;
-    std::string error;
-    ASSERT_TRUE(recording_format::parse(fileBytes(recordingPath()), "s.txt", recording, error))
-        << error;
     SceneUnderTest replayed;
-    DemoSession replaySession(replayed.stage);
-    SessionReplay replay(std::move(recording), replaySession, glutPlatform());
-    replayWithoutWindow(replaySession, glutPlatform(), replay, false);
-    EXPECT_FALSE(replay.failed()) << replay.summary();
+    Replayed replay;
+    ASSERT_NO_FATAL_FAILURE(replayInto(replayed, replay));
+    EXPECT_FALSE(replay.failed) << replay.summary;
     EXPECT_EQ(animationDifference(kept, replayed.stage.keyframeEditor.edited()), "");
 }
 
